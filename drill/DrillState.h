@@ -1,0 +1,28 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Rows of the frame table, the order and the removal list: 1500 frames and one row beyond.
+inline constexpr int kFrameRows = 1501;
+inline constexpr int kMaxFrames = 1500;
+inline constexpr int kAnswerLines = 14;
+
+struct Frame {
+    std::string type;      // the loading pass leaves it empty
+    std::string question;  // lines joined by a carriage return alone
+    std::array<std::string, kAnswerLines> answers{};
+};
+
+// The drill state of the drill window.
+struct DrillState {
+    std::vector<Frame> frames = std::vector<Frame>(kFrameRows);
+    std::int16_t framecount = 0;
+    bool shuffle = true;
+    bool removable = true;
+    std::vector<std::int16_t> order = std::vector<std::int16_t>(kFrameRows);
+    std::int16_t pos = -1;
+    std::vector<std::int16_t> removed = std::vector<std::int16_t>(kFrameRows);  // entries 1..removedcount
+    std::int16_t removedcount = 0;
+};

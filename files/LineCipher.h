@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// The additive line cipher of content files and the enciphered record log. Works on bytes.
+// A text of 32,767 bytes or more is refused with ProgramError 6 (overflow).
+std::string encryptline(const std::string& text, const std::string& key);
+std::string decryptline(const std::string& text, const std::string& key);
+
+inline constexpr std::size_t kCipherMaxLength = 32766;

@@ -1,0 +1,17 @@
+#include "files/SafeNames.h"
+
+#include "platform/ProgramError.h"
+
+bool isSafeName(const std::string& name) {
+    if (name == "." || name == "..") return false;
+    return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+void requireSafeName(const std::string& name, const std::string& kind, const std::string& listFile) {
+    if (isSafeName(name)) return;
+    std::string shown;
+    for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    throw ProgramError::content(listFile, 0,
+                                "The " + kind + " name \"" + shown +
+                                    "\" cannot be used: it would lead outside its folder.");
+}

@@ -1,0 +1,15 @@
+#include "files/UserFile.h"
+
+#include "core/Module1.h"
+#include "files/NumberForms.h"
+
+std::string userFilePath(const Module1& m) { return m.dataPath("user.txt"); }
+
+std::string limitLine(double timelimitSeconds) {
+    return fileNumber(timelimitSeconds == -1 ? -1.0 : timelimitSeconds / 60.0);
+}
+
+double timelimitFromLine(const std::string& line2) {
+    double seconds = leadingNumber(line2) * 60.0;
+    return seconds == -60 ? -1 : seconds;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Every file operation of the program. A failure throws ProgramError with the error number.
+// Paths are byte strings; files hold bytes.
+enum class OpenMode {
+    Input,   // read from the start
+    Output,  // replace: the new content becomes the file whole at close, or not at all
+    Append,  // add at the end; each line reaches the file in one write
+};
+
+enum class DiskOp {
+    Attributes, EntryExists, FileExists, CreateFolder, DeleteFile, DeleteAllFiles, ListFiles,
+    Open, ReadLine, ReadNumber, WriteLine, AtEnd, Close, CloseAll,
+};
+const char* diskOpName(DiskOp op);
+
+class Disk {
+public:
+    virtual ~Disk() = default;
+
+    // Reads the attributes of a path; throws when it cannot be reached. Nothing else is returned.
+    virtual void attributes(const std::string& path) = 0;
+    // Whether an entry (folder or file) of that name exists.
+    virtual bool entryExists(const std::string& path) = 0;
+    // Whether a plain file of that name exists.
+    virtual bool fileExists(const std::string& path) = 0;
+    virtual void createFolder(const std::string& path) = 0;
+    virtual void deleteFile(const std::string& path) = 0;
+    // Deletes the plain files directly inside a folder; subfolders and links to folders stay,
+    // and nothing outside the folder is touched.
+    virtual void deleteAllFiles(const std::string& folder) = 0;
+    // Names of the plain, visible files in a folder whose names end with the suffix, sorted.
+    virtual std::vector<std::string> listFiles(const std::string& folder, const std::string& suffix) = 0;
+
+    // Opens a file and returns its number (never 0).
+    virtual int open(const std::string& path, OpenMode mode) = 0;
+    // The next line without its line end (CR LF, lone CR or lone LF). Past the end: error 62.
+    virtual std::string readLine(int file) = 0;
+    // The next number: blanks skipped, ended by a comma, a blank or a line end. Error 13 when the
+    // item is not a number, 62 past the end.
+    virtual double readNumber(int file) = 0;
+    // Writes the text and CR LF.
+    virtual void writeLine(int file, const std::string& text) = 0;
+    virtual bool atEnd(int file) = 0;
+    virtual void close(int file) = 0;
+    virtual void closeAll() = 0;
+};

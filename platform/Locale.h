@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+class Locale {
+public:
+    virtual ~Locale() = default;
+    // The decimal sign of the learner's locale, in Windows-1252.
+    virtual char decimalSign() = 0;
+    // The full name of a weekday (0 Sunday ... 6 Saturday) in the locale's language, Windows-1252.
+    virtual std::string weekdayName(int weekday) = 0;
+};

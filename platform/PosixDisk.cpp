@@ -1,0 +1,346 @@
+#include "platform/PosixDisk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/NumberText.h"
+#include "platform/ProgramError.h"
+
+namespace {
+
+std::string parentOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+[[noreturn]] void fail(int err, const std::string& path) {
+    int number = errorNumberFor(err, path);
+    if (number == errnum::DeviceIO && err != EIO)
+        throw ProgramError(number, std::strerror(err));
+    throw ProgramError::of(number);
+}
+
+bool endsWithNoCase(const std::string& name, const std::string& suffix) {
+    if (name.size() < suffix.size()) return false;
+    return std::equal(suffix.rbegin(), suffix.rend(), name.rbegin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+void writeAll(int fd, const std::string& bytes, const std::string& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno, path);
+        }
+        if (n == 0) fail(ENOSPC, path);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+int errorNumberFor(int err, const std::string& path) {
+    switch (err) {
+    case ENOMEDIUM: case ENXIO: case ENODEV: return errnum::DiskNotReady;
+    case EBADF: return errnum::BadFileNameOrNumber;
+    case ENOENT: return isFolder(parentOf(path)) ? errnum::FileNotFound : errnum::PathNotFound;
+    case ENOTDIR: return errnum::PathNotFound;
+    case EACCES: case EPERM: return errnum::PermissionDenied;
+    case EROFS: case EISDIR: case EBUSY: return errnum::PathFileAccess;
+    case ENOSPC: case EDQUOT: return errnum::DiskFull;
+    case EIO: return errnum::DeviceIO;
+    case EEXIST: return errnum::FileAlreadyExists;
+    case EMFILE: case ENFILE: return errnum::TooManyFiles;
+    default: return errnum::DeviceIO;
+    }
+}
+
+PosixDisk::~PosixDisk() {
+    for (auto& [number, f] : files_) {
+        ::close(f.fd);
+        if (!f.tempPath.empty()) ::unlink(f.tempPath.c_str());
+    }
+}
+
+void PosixDisk::attributes(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) fail(errno, path);
+}
+
+bool PosixDisk::entryExists(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return true;
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    fail(errno, path);
+}
+
+bool PosixDisk::fileExists(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    fail(errno, path);
+}
+
+void PosixDisk::createFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0755) != 0) fail(errno, path);
+}
+
+void PosixDisk::deleteFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) fail(errno, path);
+    if (!S_ISREG(st.st_mode)) throw ProgramError::of(errnum::PathFileAccess);
+    // A file that allows no writing is read-only, also for root.
+    if ((st.st_mode & 0222) == 0) throw ProgramError::of(errnum::PathFileAccess);
+    if (::unlink(path.c_str()) != 0) fail(errno, path);
+}
+
+void PosixDisk::deleteAllFiles(const std::string& folder) {
+    int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (dirfd < 0) fail(errno, folder + "/");
+    DIR* dir = ::fdopendir(dirfd);
+    if (!dir) {
+        int err = errno;
+        ::close(dirfd);
+        fail(err, folder + "/");
+    }
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (::fstatat(dirfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            names.emplace_back(e->d_name);
+    }
+    int failure = 0;
+    for (const auto& name : names)
+        if (::unlinkat(dirfd, name.c_str(), 0) != 0 && errno != ENOENT && failure == 0) failure = errno;
+    ::closedir(dir);
+    if (failure) fail(failure, folder + "/");
+}
+
+std::vector<std::string> PosixDisk::listFiles(const std::string& folder, const std::string& suffix) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) fail(errno, folder);
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.empty() || name[0] == '.' || !endsWithNoCase(name, suffix)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int PosixDisk::open(const std::string& path, OpenMode mode) {
+    OpenFile f;
+    f.mode = mode;
+    f.path = path;
+    if (isFolder(path)) throw ProgramError::of(errnum::PathFileAccess);
+    switch (mode) {
+    case OpenMode::Input:
+        f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        break;
+    case OpenMode::Output:
+        f.tempPath = path + ".new";
+        f.fd = ::open(f.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        break;
+    case OpenMode::Append:
+        f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        break;
+    }
+    if (f.fd < 0) fail(errno, mode == OpenMode::Output ? f.tempPath : path);
+    int number = nextNumber_++;
+    files_.emplace(number, std::move(f));
+    return number;
+}
+
+PosixDisk::OpenFile& PosixDisk::find(int file) {
+    auto it = files_.find(file);
+    if (it == files_.end()) throw ProgramError::of(errnum::BadFileNameOrNumber);
+    return it->second;
+}
+
+PosixDisk::OpenFile& PosixDisk::findInput(int file) {
+    OpenFile& f = find(file);
+    if (f.mode != OpenMode::Input) throw ProgramError::of(errnum::BadFileMode);
+    return f;
+}
+
+bool PosixDisk::fill(OpenFile& f) {
+    if (f.drained) return false;
+    if (f.at > 0) {
+        f.buffer.erase(0, f.at);
+        f.at = 0;
+    }
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(f.fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno, f.path);
+        }
+        if (n == 0) {
+            f.drained = true;
+            return false;
+        }
+        f.buffer.append(chunk, static_cast<std::size_t>(n));
+        return true;
+    }
+}
+
+int PosixDisk::peek(OpenFile& f) {
+    if (f.at >= f.buffer.size() && !fill(f)) return -1;
+    return static_cast<unsigned char>(f.buffer[f.at]);
+}
+
+std::string PosixDisk::readLine(int file) {
+    OpenFile& f = findInput(file);
+    if (peek(f) < 0) throw ProgramError::of(errnum::InputPastEnd);
+    std::string line;
+    for (;;) {
+        if (f.at >= f.buffer.size() && !fill(f)) return line;
+        const char* begin = f.buffer.data() + f.at;
+        const char* end = f.buffer.data() + f.buffer.size();
+        const char* stop = begin;
+        while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
+        line.append(begin, stop);
+        f.at += static_cast<std::size_t>(stop - begin);
+        if (stop == end) continue;
+        char ending = *stop;
+        ++f.at;
+        if (ending == '\r' && peek(f) == '\n') ++f.at;
+        return line;
+    }
+}
+
+double PosixDisk::readNumber(int file) {
+    OpenFile& f = findInput(file);
+    auto isBlank = [](int c) { return c == ' ' || c == '\t'; };
+    int c = peek(f);
+    while (c >= 0 && (isBlank(c) || c == '\r' || c == '\n')) {
+        ++f.at;
+        c = peek(f);
+    }
+    if (c < 0) throw ProgramError::of(errnum::InputPastEnd);
+    std::string item;
+    while (c >= 0 && c != ',' && c != '\r' && c != '\n' && !isBlank(c)) {
+        item.push_back(static_cast<char>(c));
+        ++f.at;
+        c = peek(f);
+    }
+    while (c >= 0 && isBlank(c)) {
+        ++f.at;
+        c = peek(f);
+    }
+    if (c == ',') {
+        ++f.at;
+    } else if (c == '\r') {
+        ++f.at;
+        if (peek(f) == '\n') ++f.at;
+    } else if (c == '\n') {
+        ++f.at;
+    }
+    auto value = parseWholeNumber(item);
+    if (!value) throw ProgramError::of(errnum::TypeMismatch);
+    return *value;
+}
+
+void PosixDisk::writeLine(int file, const std::string& text) {
+    OpenFile& f = find(file);
+    if (f.mode == OpenMode::Input) throw ProgramError::of(errnum::BadFileMode);
+    std::string bytes = text;
+    bytes += "\r\n";
+    if (f.mode == OpenMode::Append) {
+        // A line either reaches the file whole or not at all.
+        struct stat st {};
+        if (::fstat(f.fd, &st) != 0) fail(errno, f.path);
+        try {
+            writeAll(f.fd, bytes, f.path);
+        } catch (const ProgramError&) {
+            if (::ftruncate(f.fd, st.st_size) != 0) { /* the error below says enough */ }
+            throw;
+        }
+        return;
+    }
+    writeAll(f.fd, bytes, f.tempPath);
+}
+
+bool PosixDisk::atEnd(int file) {
+    OpenFile& f = findInput(file);
+    return peek(f) < 0;
+}
+
+void PosixDisk::closeFile(OpenFile& f) {
+    if (f.mode != OpenMode::Output) {
+        ::close(f.fd);
+        return;
+    }
+    int err = 0;
+    if (::fsync(f.fd) != 0) err = errno;
+    if (::close(f.fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(f.tempPath.c_str(), f.path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(f.tempPath.c_str());
+        fail(err, f.path);
+    }
+}
+
+void PosixDisk::close(int file) {
+    auto it = files_.find(file);
+    if (it == files_.end()) throw ProgramError::of(errnum::BadFileNameOrNumber);
+    OpenFile f = std::move(it->second);
+    files_.erase(it);
+    closeFile(f);
+}
+
+void PosixDisk::closeAll() {
+    std::map<int, OpenFile> open;
+    open.swap(files_);
+    std::optional<ProgramError> first;
+    for (auto& [number, f] : open) {
+        try {
+            closeFile(f);
+        } catch (const ProgramError& e) {
+            if (!first) first = e;
+        }
+    }
+    if (first) throw *first;
+}
+
+const char* diskOpName(DiskOp op) {
+    switch (op) {
+    case DiskOp::Attributes: return "attributes";
+    case DiskOp::EntryExists: return "entryExists";
+    case DiskOp::FileExists: return "fileExists";
+    case DiskOp::CreateFolder: return "createFolder";
+    case DiskOp::DeleteFile: return "deleteFile";
+    case DiskOp::DeleteAllFiles: return "deleteAllFiles";
+    case DiskOp::ListFiles: return "listFiles";
+    case DiskOp::Open: return "open";
+    case DiskOp::ReadLine: return "readLine";
+    case DiskOp::ReadNumber: return "readNumber";
+    case DiskOp::WriteLine: return "writeLine";
+    case DiskOp::AtEnd: return "atEnd";
+    case DiskOp::Close: return "close";
+    case DiskOp::CloseAll: return "closeAll";
+    }
+    return "?";
+}

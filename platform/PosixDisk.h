@@ -1,0 +1,52 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/Disk.h"
+
+// The real file system, through POSIX calls. Writes go straight to the kernel, so ending the
+// process at any moment loses nothing that a step has written.
+class PosixDisk : public Disk {
+public:
+    PosixDisk() = default;
+    ~PosixDisk() override;
+    PosixDisk(const PosixDisk&) = delete;
+    PosixDisk& operator=(const PosixDisk&) = delete;
+
+    void attributes(const std::string& path) override;
+    bool entryExists(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
+    void createFolder(const std::string& path) override;
+    void deleteFile(const std::string& path) override;
+    void deleteAllFiles(const std::string& folder) override;
+    std::vector<std::string> listFiles(const std::string& folder, const std::string& suffix) override;
+    int open(const std::string& path, OpenMode mode) override;
+    std::string readLine(int file) override;
+    double readNumber(int file) override;
+    void writeLine(int file, const std::string& text) override;
+    bool atEnd(int file) override;
+    void close(int file) override;
+    void closeAll() override;
+
+private:
+    struct OpenFile {
+        int fd = -1;
+        OpenMode mode = OpenMode::Input;
+        std::string path;
+        std::string tempPath;  // Output: the file being written, renamed over path at close
+        std::string buffer;    // Input: bytes read ahead
+        std::size_t at = 0;
+        bool drained = false;
+    };
+    OpenFile& find(int file);
+    OpenFile& findInput(int file);
+    bool fill(OpenFile& f);
+    int peek(OpenFile& f);
+    void closeFile(OpenFile& f);
+
+    std::map<int, OpenFile> files_;
+    int nextNumber_ = 1;
+};
+
+// The error number for an errno of an operation on path.
+int errorNumberFor(int err, const std::string& path);

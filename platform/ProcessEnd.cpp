@@ -1,0 +1,10 @@
+#include "platform/ProcessEnd.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void ProcessEnd::endNow() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}

@@ -1,0 +1,65 @@
+#include "platform/qt/QtBoxes.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "platform/qt/Cp1252.h"
+
+namespace {
+QString boxText(const std::string& text) {
+    // A carriage return starts a new line in a box, as in a label.
+    QString s = fromCp1252(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar(u'\r'), QChar(u'\n'));
+    return s;
+}
+}  // namespace
+
+BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, BoxButtons buttons, BoxIcon icon,
+                           BoxDefault defaultButton) {
+    QMessageBox box;
+    box.setText(boxText(text));
+    box.setWindowTitle(fromCp1252(title));
+    switch (icon) {
+    case BoxIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case BoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case BoxIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    }
+    QMessageBox::StandardButton first = QMessageBox::Ok, second = QMessageBox::NoButton;
+    switch (buttons) {
+    case BoxButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case BoxButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        second = QMessageBox::Cancel;
+        break;
+    case BoxButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        first = QMessageBox::Yes;
+        second = QMessageBox::No;
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    }
+    box.setDefaultButton(defaultButton == BoxDefault::Second && second != QMessageBox::NoButton ? second : first);
+    int result = box.exec();
+    switch (result) {
+    case QMessageBox::Ok: return BoxAnswer::Ok;
+    case QMessageBox::Yes: return BoxAnswer::Yes;
+    case QMessageBox::No: return BoxAnswer::No;
+    default: return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
+    }
+}
+
+std::string QtBoxes::input(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+    bool ok = false;
+    QString text = QInputDialog::getText(nullptr, fromCp1252(title), boxText(prompt), QLineEdit::Normal,
+                                         fromCp1252(defaultText), &ok);
+    return ok ? toCp1252(text) : std::string();
+}
+
+std::string QtBoxes::chooseFolder(const std::string& prompt) {
+    QString path = QFileDialog::getExistingDirectory(owner_, fromCp1252(prompt), QString(),
+                                                     QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    return toCp1252(path);
+}

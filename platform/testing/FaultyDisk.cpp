@@ -1,0 +1,89 @@
+#include "platform/testing/FaultyDisk.h"
+
+#include <algorithm>
+
+#include "platform/ProgramError.h"
+
+int FaultyDisk::count(DiskOp op) const {
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [op](const Call& c) { return c.op == op; }));
+}
+
+std::string FaultyDisk::pathOf(int file) const {
+    auto it = paths_.find(file);
+    return it == paths_.end() ? std::string() : it->second;
+}
+
+void FaultyDisk::check(DiskOp op, const std::string& path) {
+    calls_.push_back({op, path});
+    int n = callCount();
+    for (auto& f : faults_) {
+        if (f.times == 0) continue;
+        if (f.op && *f.op != op) continue;
+        if (!f.pathContains.empty() && path.find(f.pathContains) == std::string::npos) continue;
+        if (f.atCall != 0 && f.atCall != n) continue;
+        if (f.times > 0) --f.times;
+        ++thrown_;
+        throw ProgramError::of(f.number);
+    }
+}
+
+void FaultyDisk::attributes(const std::string& path) {
+    check(DiskOp::Attributes, path);
+    real_.attributes(path);
+}
+bool FaultyDisk::entryExists(const std::string& path) {
+    check(DiskOp::EntryExists, path);
+    return real_.entryExists(path);
+}
+bool FaultyDisk::fileExists(const std::string& path) {
+    check(DiskOp::FileExists, path);
+    return real_.fileExists(path);
+}
+void FaultyDisk::createFolder(const std::string& path) {
+    check(DiskOp::CreateFolder, path);
+    real_.createFolder(path);
+}
+void FaultyDisk::deleteFile(const std::string& path) {
+    check(DiskOp::DeleteFile, path);
+    real_.deleteFile(path);
+}
+void FaultyDisk::deleteAllFiles(const std::string& folder) {
+    check(DiskOp::DeleteAllFiles, folder);
+    real_.deleteAllFiles(folder);
+}
+std::vector<std::string> FaultyDisk::listFiles(const std::string& folder, const std::string& suffix) {
+    check(DiskOp::ListFiles, folder);
+    return real_.listFiles(folder, suffix);
+}
+int FaultyDisk::open(const std::string& path, OpenMode mode) {
+    check(DiskOp::Open, path);
+    int file = real_.open(path, mode);
+    paths_[file] = path;
+    return file;
+}
+std::string FaultyDisk::readLine(int file) {
+    check(DiskOp::ReadLine, pathOf(file));
+    return real_.readLine(file);
+}
+double FaultyDisk::readNumber(int file) {
+    check(DiskOp::ReadNumber, pathOf(file));
+    return real_.readNumber(file);
+}
+void FaultyDisk::writeLine(int file, const std::string& text) {
+    check(DiskOp::WriteLine, pathOf(file));
+    real_.writeLine(file, text);
+}
+bool FaultyDisk::atEnd(int file) {
+    check(DiskOp::AtEnd, pathOf(file));
+    return real_.atEnd(file);
+}
+void FaultyDisk::close(int file) {
+    check(DiskOp::Close, pathOf(file));
+    real_.close(file);
+    paths_.erase(file);
+}
+void FaultyDisk::closeAll() {
+    check(DiskOp::CloseAll, {});
+    real_.closeAll();
+    paths_.clear();
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Disk.h"
+
+// A disk that passes every operation to a real one, records it, and fails the ones chosen.
+class FaultyDisk : public Disk {
+public:
+    struct Fault {
+        std::optional<DiskOp> op;   // only this kind of operation; any when unset
+        std::string pathContains;   // only operations on a path containing this; any when empty
+        int atCall = 0;             // only the Nth operation (counted from 1 over all kinds); any when 0
+        int number = 71;            // the error number thrown
+        int times = 1;              // how often it fails; -1 for ever
+    };
+    struct Call {
+        DiskOp op;
+        std::string path;
+    };
+
+    explicit FaultyDisk(Disk& real) : real_(real) {}
+
+    void fail(Fault f) { faults_.push_back(std::move(f)); }
+    void clearFaults() { faults_.clear(); }
+    const std::vector<Call>& calls() const { return calls_; }
+    int callCount() const { return static_cast<int>(calls_.size()); }
+    int count(DiskOp op) const;
+    int faultsThrown() const { return thrown_; }
+
+    void attributes(const std::string& path) override;
+    bool entryExists(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
+    void createFolder(const std::string& path) override;
+    void deleteFile(const std::string& path) override;
+    void deleteAllFiles(const std::string& folder) override;
+    std::vector<std::string> listFiles(const std::string& folder, const std::string& suffix) override;
+    int open(const std::string& path, OpenMode mode) override;
+    std::string readLine(int file) override;
+    double readNumber(int file) override;
+    void writeLine(int file, const std::string& text) override;
+    bool atEnd(int file) override;
+    void close(int file) override;
+    void closeAll() override;
+
+private:
+    void check(DiskOp op, const std::string& path);
+    std::string pathOf(int file) const;
+
+    Disk& real_;
+    std::vector<Fault> faults_;
+    std::vector<Call> calls_;
+    std::map<int, std::string> paths_;
+    int thrown_ = 0;
+};

@@ -1,0 +1,68 @@
+#include "screens/ProgramWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/Module1.h"
+#include "platform/ProgramEnd.h"
+#include "platform/qt/Cp1252.h"
+#include "platform/qt/Twips.h"
+
+ProgramWindow::ProgramWindow(Module1& m, const char* name, const char* caption, int widthTwips, int heightTwips)
+    : QWidget(nullptr), m_(m) {
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(QString::fromLatin1(caption));
+    setFixedSize(twips(widthTwips), twips(heightTwips));
+}
+
+void ProgramWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    m_.sys.end.endNow();
+}
+
+void ProgramWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+QLabel* ProgramWindow::addLabel(const QString& name, const std::string& text, int left, int top, int width,
+                                int height) {
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setGeometry(twipsRect(left, top, width, height));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setCaption(label, text);
+    return label;
+}
+
+QPushButton* ProgramWindow::addButton(const QString& name, const std::string& caption, int left, int top, int width,
+                                      int height) {
+    auto* button = new QPushButton(fromCp1252(caption), this);
+    button->setObjectName(name);
+    button->setGeometry(twipsRect(left, top, width, height));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString indexedName(const char* set, int index) {
+    return QString::fromLatin1(set) + QLatin1Char('_') + QString::number(index);
+}
+
+void setCaption(QLabel* label, const std::string& text) {
+    QString s = fromCp1252(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar(u'\r'), QChar(u'\n'));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(s);
+}
+
+void applyFont(QWidget* control, const FontSpec& spec) { control->setFont(fontOf(spec)); }

@@ -1,0 +1,35 @@
+#pragma once
+#include <QWidget>
+#include <string>
+
+class Module1;
+class QLabel;
+class QPushButton;
+struct FontSpec;
+
+// A main window of the program: loaded once, then only shown and hidden, placed in the centre
+// of the screen when first shown. Closing it by its title bar ends the program at once.
+class ProgramWindow : public QWidget {
+public:
+    ProgramWindow(Module1& m, const char* name, const char* caption, int widthTwips, int heightTwips);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    // Controls placed in twips; objectName is the control's name.
+    QLabel* addLabel(const QString& name, const std::string& text, int left, int top, int width, int height);
+    QPushButton* addButton(const QString& name, const std::string& caption, int left, int top, int width,
+                           int height);
+
+    Module1& m_;
+
+private:
+    bool placed_ = false;
+};
+
+// Name of an element of an indexed set of controls: "Command1_3".
+QString indexedName(const char* set, int index);
+// A label's caption from program text: a carriage return starts a new line.
+void setCaption(QLabel* label, const std::string& text);
+void applyFont(QWidget* control, const FontSpec& spec);

@@ -1,0 +1,63 @@
+#include "screens/Screens.h"
+
+#include <cstdlib>
+
+#include "core/Module1.h"
+#include "drill/window/Fluency.h"
+#include "platform/ProgramEnd.h"
+#include "screens/Form1.h"
+#include "screens/Form2.h"
+#include "screens/Form3.h"
+#include "screens/Maintenance.h"
+#include "screens/Summary.h"
+
+Screens::Screens(Module1& m) : m_(m) {}
+Screens::~Screens() = default;
+
+Form1& Screens::form1() {
+    if (!form1_) form1_ = std::make_unique<Form1>(m_, *this);
+    return *form1_;
+}
+
+Form2& Screens::form2() {
+    if (!form2_) form2_ = std::make_unique<Form2>(m_, *this);
+    return *form2_;
+}
+
+Form3& Screens::form3() {
+    if (!form3_) form3_ = std::make_unique<Form3>(m_);
+    return *form3_;
+}
+
+Fluency& Screens::fluency() {
+    if (!fluency_) fluency_ = std::make_unique<Fluency>(m_, *this);
+    return *fluency_;
+}
+
+Summary& Screens::summary() {
+    if (!summary_) {
+        summary_ = std::make_unique<Summary>(m_, *this);
+        summary_->screenrefresh();
+    }
+    return *summary_;
+}
+
+Maintenance& Screens::maintenance() {
+    if (!maintenance_) maintenance_ = std::make_unique<Maintenance>(m_, *this);
+    return *maintenance_;
+}
+
+bool Screens::isLoaded(const QWidget* window) const {
+    return window && (window == form1_.get() || window == form2_.get() || window == form3_.get() ||
+                      window == fluency_.get() || window == summary_.get() || window == maintenance_.get());
+}
+
+void Screens::endProgram() {
+    // Every window but the module screen ends the program from its own closing; so does this.
+    m_.sys.end.endNow();
+    std::abort();  // not reached: endNow does not return
+}
+
+void Screens::load() { form1(); }
+void Screens::Init() { form1().Init(); }
+void Screens::show() { form1().show(); }

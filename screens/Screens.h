@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+
+class QWidget;
+
+#include "core/Startup.h"
+
+class Module1;
+class Form1;
+class Form2;
+class Form3;
+class Fluency;
+class Summary;
+class Maintenance;
+
+// The program's windows. Each is loaded (created) at its first use and kept until the end.
+class Screens : public FirstScreen {
+public:
+    explicit Screens(Module1& m);
+    ~Screens() override;
+
+    Form1& form1();
+    Form2& form2();
+    Form3& form3();
+    Fluency& fluency();
+    Summary& summary();  // loading it runs its first screenrefresh
+    Maintenance& maintenance();
+
+    bool isLoaded(const QWidget* window) const;
+    bool form1Loaded() const { return form1_ != nullptr; }
+    bool form2Loaded() const { return form2_ != nullptr; }
+    bool summaryLoaded() const { return summary_ != nullptr; }
+    bool maintenanceLoaded() const { return maintenance_ != nullptr; }
+    bool form3Loaded() const { return form3_ != nullptr; }
+    bool fluencyLoaded() const { return fluency_ != nullptr; }
+
+    // Exit: unload the windows, most recently loaded first; the first unload ends the program.
+    [[noreturn]] void endProgram();
+
+    // Start-up's view of the module selection screen.
+    void load() override;
+    void Init() override;
+    void show() override;
+
+    Module1& module() { return m_; }
+
+private:
+    Module1& m_;
+    std::unique_ptr<Form1> form1_;
+    std::unique_ptr<Form2> form2_;
+    std::unique_ptr<Form3> form3_;
+    std::unique_ptr<Fluency> fluency_;
+    std::unique_ptr<Summary> summary_;
+    std::unique_ptr<Maintenance> maintenance_;
+};
