@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "core/Module1.h"
+#include "core/Startup.h"
+#include "platform/PosixDisk.h"
+#include "platform/testing/FakeBoxes.h"
+#include "platform/testing/FaultyDisk.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestDoubles.h"
+
+namespace {
+class FakeDrive : public BrowseOwner {
+public:
+    std::string answer;
+    std::string prompt;
+    bool unloaded = false;
+    std::string GetBrowseFolder(const std::string& p) override {
+        prompt = p;
+        return answer;
+    }
+    void unload() override { unloaded = true; }
+};
+
+class FakeForm1 : public FirstScreen {
+public:
+    std::vector<std::string> calls;
+    void load() override { calls.push_back("load"); }
+    void Init() override { calls.push_back("Init"); }
+    void show() override { calls.push_back("show"); }
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    TempFolder dir;
+    PosixDisk disk;
+    FakeBoxes boxes;
+    FixedClock clock;
+    FixedLocale locale;
+    ScriptedRandom random;
+    ThrowingProgramEnd end;
+    Services services{boxes, disk, clock, locale, random, end, "VTR", "", "/opt/vantaro"};
+    Module1 m{services};
+    FakeDrive drive;
+    FakeForm1 form1;
+};
+}  // namespace
+
+TEST_F(StartupTest, AFolderGainsOneSeparatorAndARootKeepsItsOne) {
+    EXPECT_EQ(asDataFolder("/home/ann/drill"), "/home/ann/drill/");
+    EXPECT_EQ(asDataFolder("/home/ann/drill/"), "/home/ann/drill/");
+    EXPECT_EQ(asDataFolder("/"), "/");
+    EXPECT_EQ(asDataFolder("/media/floppy//"), "/media/floppy/");
+}
+
+TEST_F(StartupTest, AChosenFolderOpensTheModuleScreen) {
+    drive.answer = dir.path();
+    Main(m, drive, form1);
+    EXPECT_EQ(drive.prompt, "Where do you want to store your data?");
+    EXPECT_TRUE(drive.unloaded);
+    EXPECT_EQ(m.s.datafolder, dir.path() + "/");
+    EXPECT_EQ(form1.calls, (std::vector<std::string>{"load", "Init", "show"}));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(StartupTest, CancelEndsWithNoWindowAndNoMessage) {
+    drive.answer = "";
+    Main(m, drive, form1);
+    EXPECT_TRUE(drive.unloaded);
+    EXPECT_TRUE(form1.calls.empty());
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(m.s.datafolder, "");
+}
+
+TEST_F(StartupTest, AFolderThatVanishedGivesThe502BoxAndNoWindow) {
+    drive.answer = dir / "gone";
+    Main(m, drive, form1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, "Error #502-Sorry, no such directory.");
+    EXPECT_EQ(boxes.last().title, "Vantaro");
+    EXPECT_EQ(boxes.last().icon, BoxIcon::Critical);
+    EXPECT_EQ(boxes.last().buttons, BoxButtons::Ok);
+    EXPECT_TRUE(form1.calls.empty());
+}
+
+TEST_F(StartupTest, ADiskNotReadyAtTheCheckAlsoGivesThe502Box) {
+    FaultyDisk faulty(disk);
+    faulty.fail({DiskOp::Attributes, "", 0, 71, -1});
+    Services s2{boxes, faulty, clock, locale, random, end, "VTR", "", "/opt/vantaro"};
+    Module1 m2(s2);
+    drive.answer = dir.path();
+    Main(m2, drive, form1);
+    EXPECT_EQ(boxes.last().text, "Error #502-Sorry, no such directory.");
+    EXPECT_TRUE(form1.calls.empty());
+}
+
+TEST_F(StartupTest, TheCommandLineTextIsTheContentFolderUnchanged) {
+    Services s2{boxes, disk, clock, locale, random, end, "VTR", "/srv/content dir/ \"quoted\"", "/opt/vantaro"};
+    Module1 m2(s2);
+    drive.answer = dir.path();
+    Main(m2, drive, form1);
+    EXPECT_EQ(m2.s.contentfolder, "/srv/content dir/ \"quoted\"");
+}
+
+TEST_F(StartupTest, WithoutACommandLineTheProgramFolderIsTheContentFolder) {
+    drive.answer = dir.path();
+    Main(m, drive, form1);
+    EXPECT_EQ(m.s.contentfolder, "/opt/vantaro");
+}

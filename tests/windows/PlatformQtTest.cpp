@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QInputDialog>
+#include <QTimer>
+
+#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtBoxes.h"
+#include "platform/qt/Twips.h"
+
+TEST(Cp1252, EveryByteComesBackThroughQString) {
+    std::string all;
+    for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
+}
+
+TEST(Cp1252, TheHighCodesAreTheirWindowsCharacters) {
+    EXPECT_EQ(fromCp1252("\x80"), QString(QChar(0x20AC)));
+    EXPECT_EQ(fromCp1252("\x93Hi\x94"), QString::fromUtf8("\u201CHi\u201D"));
+    EXPECT_EQ(fromCp1252("\xE9"), QString::fromUtf8("\u00E9"));
+    EXPECT_EQ(toCp1252(QString::fromUtf8("\u2122")), "\x99");
+}
+
+TEST(Cp1252, ACharacterItCannotHoldBecomesAQuestionMark) {
+    EXPECT_EQ(toCp1252(QString::fromUtf8("a\u0416b")), "a?b");
+    EXPECT_EQ(toCp1252(QString::fromUtf8("\U0001F600")), "??");  // a surrogate pair
+}
+
+TEST(Twips, FifteenTwipsAPixel) {
+    EXPECT_EQ(twips(9480), 632);
+    EXPECT_EQ(twips(15), 1);
+    EXPECT_EQ(twips(0), 0);
+    EXPECT_EQ(twipsRect(840, 2760, 1215, 495), QRect(56, 184, 81, 33));
+}
+
+namespace {
+// Answers the next modal box from inside its own event loop, after checking what it shows.
+template <typename Check>
+void whenModal(Check check) {
+    QTimer::singleShot(50, qApp, [check] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        check(modal);
+    });
+}
+}  // namespace
+
+TEST(QtBoxes, MessageBoxShowsTextTitleIconButtonsAndDefault) {
+    QtBoxes boxes;
+    whenModal([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("Error #505-Put a floppy disk in the drive"));
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Vantaro"));
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Ok));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(boxes.message("Error #505-Put a floppy disk in the drive", "Vantaro", BoxButtons::OkCancel,
+                            BoxIcon::Exclamation, BoxDefault::First),
+              BoxAnswer::Cancel);
+}
+
+TEST(QtBoxes, YesNoBoxWithTheSecondButtonAsDefault) {
+    QtBoxes boxes;
+    whenModal([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("first\nsecond"));
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(boxes.message("first\rsecond", "Pellwick", BoxButtons::YesNo, BoxIcon::None, BoxDefault::Second),
+              BoxAnswer::Yes);
+}
+
+TEST(QtBoxes, InputBoxGivesTheTextOrEmptyOnCancel) {
+    QtBoxes boxes;
+    whenModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->labelText(), QStringLiteral("What is your name?"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Pellwick"));
+        dialog->setTextValue(QString::fromUtf8(" Zo\u00EB "));
+        dialog->accept();
+    });
+    EXPECT_EQ(boxes.input("What is your name?", "Pellwick", ""), " Zo\xEB ");
+    whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(boxes.input("What is your name?", "Pellwick", "x"), "");
+}
