@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QInputDialog>
 #include <QMessageBox>
+
+#include <vector>
 
 #include "platform/qt/Cp1252.h"
 
@@ -14,6 +18,26 @@ QString boxText(const std::string& text) {
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QChar(u'\r'), QChar(u'\n'));
     return s;
+}
+
+// The prompt stands above the folder tree, not only in the title bar.
+void showPromptAboveTree(QFileDialog& dialog, const QString& prompt) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid) return;
+    struct Placed {
+        QLayoutItem* item;
+        int row, column, rowSpan, columnSpan;
+    };
+    std::vector<Placed> items;
+    while (grid->count() > 0) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(0, &row, &column, &rowSpan, &columnSpan);
+        items.push_back({grid->takeAt(0), row, column, rowSpan, columnSpan});
+    }
+    auto* label = new QLabel(prompt, &dialog);
+    label->setObjectName(QStringLiteral("prompt"));
+    grid->addWidget(label, 0, 0, 1, -1);
+    for (const auto& p : items) grid->addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
 }
 }  // namespace
 
@@ -59,7 +83,10 @@ std::string QtBoxes::input(const std::string& prompt, const std::string& title, 
 }
 
 std::string QtBoxes::chooseFolder(const std::string& prompt) {
-    QString path = QFileDialog::getExistingDirectory(owner_, fromCp1252(prompt), QString(),
-                                                     QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    return toCp1252(path);
+    QFileDialog dialog(owner_, fromCp1252(prompt));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    showPromptAboveTree(dialog, fromCp1252(prompt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return toCp1252(dialog.selectedFiles().constFirst());
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QInputDialog>
+#include <QFileDialog>
 #include <QTimer>
 
 #include "platform/qt/Cp1252.h"
@@ -94,4 +95,18 @@ TEST(QtBoxes, InputBoxGivesTheTextOrEmptyOnCancel) {
     EXPECT_EQ(boxes.input("What is your name?", "Pellwick", ""), " Zo\xEB ");
     whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(boxes.input("What is your name?", "Pellwick", "x"), "");
+}
+
+TEST(QtBoxes, FolderChooserShowsThePromptAndGivesNothingOnCancel) {
+    QtBoxes boxes;
+    whenModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        auto* prompt = dialog->findChild<QLabel*>(QStringLiteral("prompt"));
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->text(), QStringLiteral("Where do you want to store your data?"));
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
+        dialog->reject();
+    });
+    EXPECT_EQ(boxes.chooseFolder("Where do you want to store your data?"), "");
 }
