@@ -15,3 +15,6 @@ echo "== The tests again under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DVANTARO_SANITIZE=ON -DVANTARO_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== Fuzz smoke: every corpus input, then a few seconds of fuzzing per reader"
+scripts/fuzz.sh

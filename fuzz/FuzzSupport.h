@@ -1,0 +1,10 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A fuzz input as the bytes of a file in a fresh temporary folder, kept for the process.
+std::string fuzzFolder();
+std::string writeInput(const std::string& name, const std::uint8_t* data, std::size_t size);
+// Stops the fuzzer with a crash report when an invariant does not hold.
+void require(bool condition, const char* what);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz/, runs every corpus file as a regression
+# input, then fuzzes each target for a bounded time (FUZZ_SECONDS, 5 by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-5}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_FUZZ=ON \
+  -DVANTARO_WINDOWS=OFF -DVANTARO_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" >/dev/null
+status=0
+for target in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus=fuzz/corpus/${name#fuzz_}
+  mkdir -p "$corpus"
+  work=$(mktemp -d)
+  # Regression inputs first: every file of the corpus once.
+  if ! "$target" -runs=0 "$corpus" >"$work/replay.log" 2>&1; then
+    echo "FAIL $name: a corpus input crashes"; tail -30 "$work/replay.log"; status=1; continue
+  fi
+  if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      "$work" "$corpus" >"$work/fuzz.log" 2>&1; then
+    echo "FAIL $name"; tail -40 "$work/fuzz.log"; status=1; continue
+  fi
+  runs=$(grep -E '^stat::number_of_executed_units' "$work/fuzz.log" | awk '{print $2}')
+  echo "ok   $name: ${runs:-?} executions in ${seconds}s, corpus replayed"
+  rm -rf "$work"
+done
+exit $status
