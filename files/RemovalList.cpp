@@ -1,0 +1,94 @@
+#include "files/RemovalList.h"
+
+#include <cmath>
+
+#include "core/ContentErrors.h"
+#include "core/DiskErrorPolicy.h"
+#include "core/Module1.h"
+#include "drill/DrillState.h"
+#include "files/NumberForms.h"
+#include "files/SafeNames.h"
+#include "platform/Disk.h"
+#include "platform/ProgramError.h"
+
+namespace {
+
+constexpr int kDiskBox = 507;
+constexpr int kUnexpectedBox = 508;
+
+// The names become one file name in the data folder; neither may lead out of it.
+void requireSafeNames(const Module1& m) {
+    const std::string& module = entry(m.s.modulenames, m.s.modulenum);
+    requireSafeName(module, "module", m.contentPath("modules.txt"));
+    requireSafeName(entry(m.s.unitnames, m.s.unitnum), "unit",
+                    m.contentPath(module + kSeparator + "units" + m.s.unitext));
+}
+
+// A number of the list as a 16-bit integer, rounded as a store into one rounds.
+std::int16_t toInt16(double value) {
+    double rounded = std::nearbyint(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw ProgramError::of(errnum::Overflow);
+    return static_cast<std::int16_t>(rounded);
+}
+
+}  // namespace
+
+std::string removalListPath(const Module1& m) {
+    return m.dataPath(entry(m.s.modulenames, m.s.modulenum) + entry(m.s.unitnames, m.s.unitnum) + ".skp");
+}
+
+void appendremoved(Module1& m, std::int16_t frameIndex) {
+    try {
+        requireSafeNames(m);
+    } catch (const ProgramError& error) {
+        showContentError(m, error);
+        return;
+    }
+    const std::string path = removalListPath(m);
+    Disk& disk = m.sys.disk;
+    // A failed append must never end the drill run: every error is offered as a disk fault,
+    // OK to try again, Cancel to go on without the line.
+    DiskErrorPolicy policy(m.sys.boxes, m.sys.end, kDiskBox, kUnexpectedBox);
+    auto asDiskFault = [](const std::function<void()>& action) {
+        return [action] {
+            try {
+                action();
+            } catch (const ProgramError&) {
+                throw ProgramError::of(errnum::DiskNotReady);
+            }
+        };
+    };
+    int file = 0;
+    if (!policy.step(asDiskFault([&] { file = disk.open(path, OpenMode::Append); }))) return;
+    policy.step(asDiskFault([&] { disk.writeLine(file, fileNumber(frameIndex)); }));
+    policy.step(asDiskFault([&] { disk.close(file); }));
+}
+
+void loadremoved(Module1& m, DrillState& d) {
+    d.removedcount = 0;
+    requireSafeNames(m);
+    const std::string path = removalListPath(m);
+    Disk& disk = m.sys.disk;
+    DiskErrorPolicy policy(m.sys.boxes, m.sys.end, kDiskBox, kUnexpectedBox);
+
+    int file = 0;
+    double number = 0;  // a skipped read leaves the last number read
+    if (policy.test([&] { return disk.fileExists(path); }, true)) {
+        policy.step([&] { file = disk.open(path, OpenMode::Input); });
+        for (;;) {
+            if (policy.test([&] { return disk.atEnd(file); }, false)) {
+                policy.step([&] { disk.close(file); });
+                break;
+            }
+            if (d.removedcount >= d.framecount) break;
+            ++d.removedcount;
+            policy.step([&] { number = disk.readNumber(file); });
+            policy.step([&] {
+                auto at = static_cast<std::size_t>(d.removedcount);
+                if (at >= d.removed.size()) throw ProgramError::of(errnum::SubscriptOutOfRange);
+                d.removed[at] = toInt16(number);
+            });
+        }
+    }
+    policy.step([&] { disk.closeAll(); });
+}

@@ -1,0 +1,203 @@
+#include "files/UnitFile.h"
+
+#include "core/Module1.h"
+#include "drill/DrillState.h"
+#include "files/LineCipher.h"
+#include "files/NumberForms.h"
+#include "files/SafeNames.h"
+#include "platform/Boxes.h"
+#include "platform/Disk.h"
+#include "platform/Locale.h"
+#include "platform/ProgramError.h"
+
+namespace {
+
+bool isMarker(const std::string& line) { return line == "id" || line == "norand" || line == "noskip"; }
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// One pass over the unit file: opened on construction, closed when the pass ends, also when it
+// ends with an error (the error that brought it there is the one the learner must see).
+class UnitReader {
+public:
+    explicit UnitReader(Module1& m) : m_(m), path_(unitFilePath(m)) {
+        const std::string& module = entry(m.s.modulenames, m.s.modulenum);
+        const std::string& unit = entry(m.s.unitnames, m.s.unitnum);
+        requireSafeName(module, "module", m.contentPath("modules.txt"));
+        requireSafeName(unit, "unit", m.contentPath(module + kSeparator + "units" + m.s.unitext));
+        if (!m.sys.disk.fileExists(path_)) throw ProgramError::content(path_, 0, "The unit file does not exist.");
+        file_ = m.sys.disk.open(path_, OpenMode::Input);
+    }
+    ~UnitReader() {
+        if (file_ == 0) return;
+        try {
+            m_.sys.disk.close(file_);
+        } catch (const ProgramError&) {
+        }
+    }
+    UnitReader(const UnitReader&) = delete;
+    UnitReader& operator=(const UnitReader&) = delete;
+
+    bool atEnd() { return m_.sys.disk.atEnd(file_); }
+    // The next line, deciphered when the content is enciphered.
+    std::string line() {
+        std::string text = raw();
+        if (!m_.s.encrypted) return text;
+        try {
+            return decryptline(text, m_.sys.cipherkey);
+        } catch (const ProgramError&) {
+            throw fault("The line is too long to decipher.");
+        }
+    }
+    std::string raw() {
+        std::string text = m_.sys.disk.readLine(file_);
+        ++lineNumber_;
+        return text;
+    }
+    void close() {
+        int file = file_;
+        file_ = 0;
+        m_.sys.disk.close(file);
+    }
+    int lineNumber() const { return lineNumber_; }
+    ProgramError fault(const std::string& what, int line = -1) const {
+        return ProgramError::content(path_, line < 0 ? lineNumber_ : line, what);
+    }
+
+private:
+    Module1& m_;
+    std::string path_;
+    int file_ = 0;
+    int lineNumber_ = 0;
+};
+
+const std::string kMarkerWords = "a marker line (id, norand or noskip)";
+
+}  // namespace
+
+std::string unitFilePath(const Module1& m) {
+    const std::string& module = entry(m.s.modulenames, m.s.modulenum);
+    const std::string& unit = entry(m.s.unitnames, m.s.unitnum);
+    return m.contentPath(module + kSeparator + unit + m.s.unitext);
+}
+
+// Besides counting, this pass checks the whole layout, so that the loading pass and the drill run
+// never meet a file they cannot read: it stops at the first fault with the line where it lies.
+void countframes(Module1& m, DrillState& d) {
+    d.shuffle = true;
+    d.removable = true;
+    UnitReader in(m);
+    d.framecount = 0;
+
+    if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
+    std::string aim = in.line();
+    if (isMarker(aim))
+        throw in.fault("Line 1 must hold the aim, not the marker word " + quoted(aim) + ".");
+    try {
+        leadingNumber(aim);
+    } catch (const ProgramError&) {
+        throw in.fault("The aim is too large a number.");
+    }
+
+    if (in.atEnd()) throw in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2);
+    std::string opening = in.line();
+    if (!isMarker(opening)) throw in.fault("Line 2 must be " + kMarkerWords + ", not " + quoted(opening) + ".");
+    if (opening == "norand") d.shuffle = false;
+    if (opening == "noskip") d.removable = false;
+
+    enum class Place { BetweenFrames, Question, Answer };
+    Place place = Place::BetweenFrames;
+    int frameStart = 0;     // first line of the frame being read
+    int lastMarker = 2;     // line of the marker that closed the last frame
+    bool trailingBlank = true;  // every line since the last marker is empty
+    int frames = 0;
+    while (!in.atEnd()) {
+        std::string line = in.line();
+        switch (place) {
+        case Place::BetweenFrames:
+            frameStart = in.lineNumber();
+            trailingBlank = true;
+            place = Place::Question;
+            [[fallthrough]];
+        case Place::Question:
+            if (isMarker(line))
+                throw in.fault("The marker word " + quoted(line) +
+                               " stands among the question lines of the frame that begins at line " +
+                               std::to_string(frameStart) + "; a question line cannot be a marker word.");
+            if (line == "ans") place = Place::Answer;
+            else if (!line.empty()) trailingBlank = false;
+            break;
+        case Place::Answer:
+            if (!isMarker(line)) break;
+            if (line == "norand") d.shuffle = false;
+            if (line == "noskip") d.removable = false;
+            if (++frames > kMaxFrames)
+                throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
+            lastMarker = in.lineNumber();
+            place = Place::BetweenFrames;
+            break;
+        }
+    }
+    if (place == Place::Question) {
+        if (trailingBlank)
+            throw in.fault("Nothing may follow the marker line that closes the last frame (line " +
+                               std::to_string(lastMarker) + "), not even an empty line.",
+                           frameStart);
+        throw in.fault("The file ends inside the frame that begins at line " + std::to_string(frameStart) +
+                       ", before its line \"ans\".",
+                       frameStart);
+    }
+    if (place == Place::Answer)
+        throw in.fault("The file ends inside the frame that begins at line " + std::to_string(frameStart) +
+                       ", before the marker line that closes it.",
+                       frameStart);
+    in.close();
+
+    d.framecount = static_cast<std::int16_t>(frames);
+    m.s.framesleft = d.framecount;
+}
+
+void loadframes(Module1& m, DrillState& d) {
+    m.s.elapsed = 0;
+    UnitReader in(m);
+    if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
+    m.s.aimtext = localeNumber(leadingNumber(in.line()), m.sys.locale.decimalSign());
+    if (in.atEnd()) throw in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2);
+    in.raw();  // the opening marker, enciphered or not
+
+    int i = 0;
+    // The counting pass has checked the layout; these guards only meet a file changed since.
+    auto next = [&](const char* before) {
+        if (in.atEnd())
+            throw in.fault(std::string("The file ends inside frame ") + std::to_string(i) + ", before " + before + ".",
+                           in.lineNumber() + 1);
+        return in.line();
+    };
+    while (!in.atEnd()) {
+        if (i >= kMaxFrames) throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
+        Frame& frame = d.frames[static_cast<std::size_t>(i)];
+        frame.type.clear();
+        frame.question.clear();
+        // A row keeps no answer line of an earlier unit, also when no run end emptied it.
+        for (auto& answer : frame.answers) answer.clear();
+
+        for (std::string line = next("its line \"ans\""); line != "ans"; line = next("its line \"ans\"")) {
+            if (frame.question.empty()) {
+                frame.question = std::move(line);
+            } else {
+                frame.question += '\r';
+                frame.question += line;
+            }
+        }
+        int k = 0;
+        for (std::string line = next("its closing marker"); !isMarker(line); line = next("its closing marker")) {
+            if (k < kAnswerLines)
+                frame.answers[static_cast<std::size_t>(k)] = std::move(line);
+            else
+                m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
+            ++k;
+        }
+        ++i;
+    }
+    in.close();
+}
