@@ -30,3 +30,20 @@ void require(bool condition, const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
+
+#include <sys/stat.h>
+
+#include "fuzz/FuzzWorld.h"
+
+FuzzWorld::FuzzWorld() {
+    std::string base = fuzzFolder();
+    ::mkdir((base + "/data").c_str(), 0755);
+    ::mkdir((base + "/M").c_str(), 0755);
+    m.s.datafolder = base + "/";
+    m.s.contentfolder = base;
+    m.s.modulenames[0] = "M";
+    m.s.unitnames[0] = "U";
+    m.s.modulenum = 0;
+    m.s.unitnum = 0;
+    m.s.unitext = ".txt";
+}

@@ -1,0 +1,33 @@
+// Both reading passes of a unit file, plain and enciphered: a file either passes the counting
+// pass and then loads into the table without a fault, or is refused with a content error.
+#include <cstdint>
+#include <string>
+
+#include "drill/DrillState.h"
+#include "files/UnitFile.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzWorld.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static DrillState d;
+    for (bool encrypted : {false, true}) {
+        FuzzWorld w;
+        w.m.s.encrypted = encrypted;
+        w.m.s.unitext = encrypted ? ".enc" : ".txt";
+        writeInput(std::string("M/U") + w.m.s.unitext, data, size);
+        try {
+            countframes(w.m, d);
+        } catch (const ProgramError& e) {
+            require(e.isContentError(), "the counting pass refuses a file only with a content error");
+            continue;
+        }
+        require(d.framecount >= 0 && d.framecount <= kMaxFrames, "a counted unit fits the table");
+        require(w.m.s.framesleft == d.framecount, "framesleft starts at the frame count");
+        try {
+            loadframes(w.m, d);
+        } catch (const ProgramError&) {
+            require(false, "a file the counting pass accepted loads");
+        }
+    }
+    return 0;
+}
