@@ -292,8 +292,16 @@ TEST_F(MaintenanceScreen, Render) {
     screen().refreshList();
     screen().show();
     select("GrammarConcision.skp");
+    ASSERT_EQ(listed().size(), 3u);
     QDir().mkpath(VANTARO_RENDER_DIR);
     ASSERT_TRUE(screen().grab().save(QStringLiteral(VANTARO_RENDER_DIR "/Maintenance.png")));
+}
+
+TEST_F(MaintenanceScreen, ClosingTheWindowEndsTheProgram) {
+    screen().show();
+    EXPECT_THROW(screen().close(), ProgramEnded);
+    EXPECT_EQ(end.ends, 1);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace
