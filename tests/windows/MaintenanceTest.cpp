@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -299,7 +300,9 @@ TEST_F(MaintenanceScreen, Render) {
 
 TEST_F(MaintenanceScreen, ClosingTheWindowEndsTheProgram) {
     screen().show();
-    EXPECT_THROW(screen().close(), ProgramEnded);
+    // The close box sends the window its close event.
+    QCloseEvent closing;
+    EXPECT_THROW(QCoreApplication::sendEvent(&screen(), &closing), ProgramEnded);
     EXPECT_EQ(end.ends, 1);
     EXPECT_TRUE(boxes.shown().empty());
 }
