@@ -76,6 +76,7 @@ std::string Maintenance::selectedName() const {
 }
 
 void Maintenance::Command1_Click() {
+    failureShownAtLoad_ = false;
     try {
         std::string name = selectedName();
         // Only a bare name of this folder may be deleted.
