@@ -1,0 +1,51 @@
+#include "chart/logic/Calendar.h"
+
+namespace chart {
+
+// After H. Hinnant's days_from_civil / civil_from_days.
+int dayNumber(int year, int month, int day) {
+    year -= month <= 2;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yoe = year - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+CivilDate civilDate(int z) {
+    z += 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const int doe = z - era * 146097;
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    const int d = doy - (153 * mp + 2) / 5 + 1;
+    const int m = mp < 10 ? mp + 3 : mp - 9;
+    return {yoe + era * 400 + (m <= 2), m, d};
+}
+
+int weekdayOf(int n) { return ((n % 7) + 7 + 4) % 7; }  // 1 January 1970 was a Thursday
+
+int sundayOnOrBefore(int n) { return n - weekdayOf(n); }
+
+namespace {
+std::string padded(int value, int width) {
+    std::string s = std::to_string(value);
+    while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
+    return s;
+}
+}  // namespace
+
+std::string isoDate(int n) {
+    CivilDate c = civilDate(n);
+    return padded(c.year, 4) + "-" + padded(c.month, 2) + "-" + padded(c.day, 2);
+}
+
+std::string shortDate(int n) {
+    static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    CivilDate c = civilDate(n);
+    return std::string(names[c.month - 1]) + " " + std::to_string(c.day) + ", " + std::to_string(c.year);
+}
+
+}  // namespace chart

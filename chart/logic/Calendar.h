@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace chart {
+
+// Days since 1 January 1970 in the proleptic Gregorian calendar.
+int dayNumber(int year, int month, int day);
+struct CivilDate {
+    int year, month, day;
+};
+CivilDate civilDate(int dayNumber);
+// 0 for Sunday to 6 for Saturday.
+int weekdayOf(int dayNumber);
+// The Sunday on or before the day.
+int sundayOnOrBefore(int dayNumber);
+// "2007-06-15".
+std::string isoDate(int dayNumber);
+// "Jun 10, 2007".
+std::string shortDate(int dayNumber);
+
+}  // namespace chart

@@ -1,0 +1,68 @@
+#include "chart/logic/Document.h"
+
+#include <filesystem>
+
+#include "chart/logic/Runs.h"
+
+namespace chart {
+namespace {
+std::string join(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+}  // namespace
+
+LoadedLog loadLog(const std::string& dataFolder, bool preferEnciphered, const std::string& key,
+                  const KnownNames& known) {
+    LoadedLog log;
+    std::string folder = join(dataFolder, "data");
+    if (!isFile(join(folder, "record.txt")) && !isFile(join(folder, "record.enc")) &&
+        (isFile(join(dataFolder, "record.txt")) || isFile(join(dataFolder, "record.enc"))))
+        folder = dataFolder;
+    const std::string plain = join(folder, "record.txt"), enciphered = join(folder, "record.enc");
+    log.enciphered = preferEnciphered ? isFile(enciphered) : !isFile(plain) && isFile(enciphered);
+    log.path = log.enciphered ? enciphered : plain;
+    auto bytes = readFileBytes(log.path);
+    if (!bytes) {
+        log.problem = "No record log in " + folder + " (looked for record.txt and record.enc)";
+        if (isFile(log.path)) log.problem = "Cannot read " + log.path;
+        return log;
+    }
+    log.data = log.enciphered ? readEncipheredLog(*bytes, key, known) : readPlainLog(*bytes, known);
+    return log;
+}
+
+std::string statusLine(const LoadedLog& log) {
+    if (!log.problem.empty()) return log.problem;
+    std::string name = std::filesystem::path(log.path).filename().string();
+    std::string s = name + ": " + std::to_string(log.data.runs.size()) + " runs in " +
+                    std::to_string(log.data.lines) + " lines";
+    if (log.data.skipped) {
+        s += ", " + std::to_string(log.data.skipped) + " line" + (log.data.skipped == 1 ? "" : "s") +
+             " skipped (not a record line:";
+        for (std::size_t n : log.data.skippedLines) s += " " + std::to_string(n);
+        if (log.data.skipped > log.data.skippedLines.size()) s += " ...";
+        s += ")";
+    }
+    return s;
+}
+
+ChartInput chartInputFor(const LoadedLog& log, const Pair& pair, const std::optional<ContentInfo>& content,
+                         const std::string& key, int fitDays) {
+    ChartInput input;
+    input.module = pair.module;
+    input.unit = pair.unit;
+    std::vector<RunRecord> runs = runsOf(log.data.runs, pair.module, pair.unit);
+    if (!runs.empty()) input.user = runs.back().user;
+    input.points = bestOfDay(runs);
+    if (content) input.aim = aimOf(*content, pair.module, pair.unit, key);
+    input.fitDays = fitDays;
+    input.status = statusLine(log);
+    return input;
+}
+
+}  // namespace chart

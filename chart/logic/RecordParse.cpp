@@ -1,0 +1,219 @@
+#include "chart/logic/RecordParse.h"
+
+#include <charconv>
+
+#include "files/LineCipher.h"
+
+namespace chart {
+namespace {
+
+constexpr std::size_t kAnchorLength = 25;  // "-Fri-06-15-2007-14:03:22-"
+constexpr std::size_t kSkippedLinesKept = 20;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int twoDigits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
+// Does the weekday/date/time group, with its hyphens on both sides, start at line[p]?
+bool anchorAt(std::string_view line, std::size_t p) {
+    if (p + kAnchorLength > line.size()) return false;
+    const char* s = line.data() + p;
+    if (s[0] != '-' || s[4] != '-' || s[7] != '-' || s[10] != '-' || s[15] != '-' || s[18] != ':' ||
+        s[21] != ':' || s[24] != '-')
+        return false;
+    for (int i = 1; i <= 3; ++i)
+        if (s[i] == '-') return false;
+    static constexpr int digits[] = {5, 6, 8, 9, 11, 12, 13, 14, 16, 17, 19, 20, 22, 23};
+    for (int i : digits)
+        if (!isDigit(s[i])) return false;
+    return true;
+}
+
+bool validDate(int year, int month, int day) {
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    int length = lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day <= length;
+}
+
+// A number as the log writes it: optional "-", digits with an optional "." ("12", ".67", "3.33").
+std::optional<double> logNumberValue(std::string_view token, bool wholeOnly) {
+    if (token.empty()) return std::nullopt;
+    std::size_t i = token[0] == '-' ? 1 : 0;
+    std::size_t digits = 0, points = 0;
+    for (std::size_t j = i; j < token.size(); ++j) {
+        if (isDigit(token[j])) ++digits;
+        else if (token[j] == '.' && !wholeOnly && ++points == 1) continue;
+        else return std::nullopt;
+    }
+    if (digits == 0 || token.back() == '.') return std::nullopt;
+    double value = 0;
+    auto [end, ec] = std::from_chars(token.data() + i, token.data() + token.size(), value);
+    if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;
+    return i ? -value : value;
+}
+
+// Takes the last number field off rest (its separating hyphen included). A hyphen just before
+// the number's own text is its sign when signAllowed.
+std::optional<double> takeNumber(std::string_view& rest, bool signAllowed) {
+    std::size_t hyphen = rest.rfind('-');
+    if (hyphen == std::string_view::npos) return std::nullopt;
+    std::string_view token = rest.substr(hyphen + 1);
+    std::size_t cut = hyphen;
+    if (signAllowed && hyphen > 0 && rest[hyphen - 1] == '-') {
+        token = rest.substr(hyphen);
+        cut = hyphen - 1;
+    }
+    auto value = logNumberValue(token, false);
+    if (value) rest = rest.substr(0, cut);
+    return value;
+}
+
+// 2: known pair, 1: known module, 0: first hyphen, -1: no hyphen at all.
+int splitModuleUnit(std::string_view middle, const KnownNames& known, std::string_view& module,
+                    std::string_view& unit) {
+    std::size_t first = middle.find('-');
+    if (first == std::string_view::npos) return -1;
+    int best = 0;
+    std::size_t at = first;
+    if (!known.empty()) {
+        for (std::size_t h = first; h != std::string_view::npos && best < 2; h = middle.find('-', h + 1)) {
+            auto found = known.unitsOf.find(std::string(middle.substr(0, h)));
+            if (found == known.unitsOf.end()) continue;
+            if (found->second.count(std::string(middle.substr(h + 1)))) {
+                best = 2;
+                at = h;
+            } else if (best == 0) {
+                best = 1;
+                at = h;
+            }
+        }
+    }
+    module = middle.substr(0, at);
+    unit = middle.substr(at + 1);
+    return best;
+}
+
+}  // namespace
+
+std::optional<RunRecord> parseRecordLine(std::string_view line, const KnownNames& known) {
+    std::size_t p = 0;
+    while (p < line.size() && !anchorAt(line, p)) {
+        p = line.find('-', p + 1);
+        if (p == std::string_view::npos) return std::nullopt;
+    }
+    if (p >= line.size()) return std::nullopt;
+    RunRecord r;
+    std::string_view a = line.substr(p);
+    r.month = twoDigits(a, 5);
+    r.day = twoDigits(a, 8);
+    r.year = twoDigits(a, 11) * 100 + twoDigits(a, 13);
+    int hh = twoDigits(a, 16), mm = twoDigits(a, 19), ss = twoDigits(a, 22);
+    if (!validDate(r.year, r.month, r.day) || hh > 23 || mm > 59 || ss > 59) return std::nullopt;
+    r.secondOfDay = hh * 3600 + mm * 60 + ss;
+
+    // "-" before the middle text so that every field, the first number too, has its hyphen.
+    std::string_view rest = line.substr(p + kAnchorLength - 1);
+    auto minutes = takeNumber(rest, true);
+    auto removed = minutes ? takeNumber(rest, true) : std::nullopt;
+    auto wrong = removed ? takeNumber(rest, true) : std::nullopt;
+    auto right = wrong ? takeNumber(rest, true) : std::nullopt;
+    if (!right) return std::nullopt;
+
+    // Frames remaining: "-12" plain, or "--12" which is -12 or a unit name ending in a hyphen.
+    std::size_t hyphen = rest.rfind('-');
+    if (hyphen == std::string_view::npos) return std::nullopt;
+    auto frames = logNumberValue(rest.substr(hyphen + 1), true);
+    if (!frames) return std::nullopt;
+    if (hyphen == 0) return std::nullopt;
+    std::string_view module, unit;
+    std::string_view plainMiddle = rest.substr(1, hyphen - 1);
+    int plainScore = splitModuleUnit(plainMiddle, known, module, unit);
+    double framesValue = *frames;
+    if (hyphen >= 2 && rest[hyphen - 1] == '-') {
+        std::string_view negModule, negUnit;
+        int negScore = splitModuleUnit(rest.substr(1, hyphen - 2), known, negModule, negUnit);
+        if (negScore >= 0 && negScore >= plainScore) {
+            plainScore = negScore;
+            module = negModule;
+            unit = negUnit;
+            framesValue = -framesValue;
+        }
+    }
+    if (plainScore < 0) return std::nullopt;
+    // The middle text must not hold a second record's date and time: a torn line glued to the next.
+    for (std::size_t h = rest.find('-', 1); h != std::string_view::npos; h = rest.find('-', h + 1))
+        if (anchorAt(rest, h)) return std::nullopt;
+
+    if (*minutes <= 0 || *right < 0 || *wrong < 0 || *removed < 0) return std::nullopt;
+    if (framesValue < -32768 || framesValue > 32767) return std::nullopt;
+    r.user = std::string(line.substr(0, p));
+    r.weekday = std::string(a.substr(1, 3));
+    r.module = std::string(module);
+    r.unit = std::string(unit);
+    r.framesLeft = static_cast<int>(framesValue);
+    r.rightPerMinute = *right;
+    r.wrongPerMinute = *wrong;
+    r.removedPerMinute = *removed;
+    r.minutes = *minutes;
+    return r;
+}
+
+namespace {
+void take(LogData& data, std::optional<RunRecord> record, std::size_t lineNumber) {
+    ++data.lines;
+    if (record) {
+        data.runs.push_back(std::move(*record));
+    } else {
+        ++data.skipped;
+        if (data.skippedLines.size() < kSkippedLinesKept) data.skippedLines.push_back(lineNumber);
+    }
+}
+}  // namespace
+
+LogData readPlainLog(std::string_view bytes, const KnownNames& known) {
+    LogData data;
+    std::size_t lineNumber = 0, start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        std::string_view line = bytes.substr(start, end == std::string_view::npos ? end : end - start);
+        ++lineNumber;
+        if (!line.empty()) take(data, parseRecordLine(line, known), lineNumber);
+        if (end == std::string_view::npos) break;
+        start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    return data;
+}
+
+LogData readEncipheredLog(std::string_view bytes, const std::string& key, const KnownNames& known) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find("\r\n", start);
+        pieces.push_back(bytes.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 2;
+    }
+    auto decipher = [&](std::string_view piece) -> std::optional<RunRecord> {
+        if (piece.size() > kCipherMaxLength) return std::nullopt;
+        return parseRecordLine(decryptline(std::string(piece), key), known);
+    };
+    LogData data;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].empty()) continue;
+        auto record = decipher(pieces[i]);
+        if (!record && i + 1 < pieces.size() && !pieces[i + 1].empty()) {
+            // Both pieces lie next to each other in bytes, two apart.
+            std::string_view joined(pieces[i].data(), pieces[i].size() + 2 + pieces[i + 1].size());
+            if (auto whole = decipher(joined)) {
+                take(data, std::move(whole), i + 1);
+                ++i;
+                continue;
+            }
+        }
+        take(data, std::move(record), i + 1);
+    }
+    return data;
+}
+
+}  // namespace chart

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "chart/logic/Content.h"
+#include "chart/logic/Document.h"
+#include "files/LineCipher.h"
+
+using namespace chart;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempFolder {
+    std::string path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "vantaro-chart-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        fs::create_directories(fs::path(path + "/" + name).parent_path());
+        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
+    }
+};
+const std::string kKey = "VTR";
+}  // namespace
+
+TEST(Content, PlainContentFolder) {
+    ContentInfo c = readContent(std::string(VANTARO_FIXTURES) + "/content", kKey);
+    EXPECT_EQ(c.problem, "");
+    EXPECT_FALSE(c.encrypted);
+    ASSERT_EQ(c.known.unitsOf.size(), 2u);
+    EXPECT_EQ(c.known.unitsOf.at("Grammar"), (std::set<std::string>{"Commas", "Full-stops"}));
+    EXPECT_EQ(aimOf(c, "Grammar", "Commas", kKey), 40.0);
+    EXPECT_EQ(aimOf(c, "Maths", "Times-tables", kKey), 60.0);
+    EXPECT_FALSE(aimOf(c, "Grammar", "Full-stops", kKey));  // listed, but no unit file
+}
+
+TEST(Content, EncipheredContentFolder) {
+    TempFolder t;
+    t.write("modules.txt", "Lang-Arts\r\nencrypt\r\n");
+    t.write("Lang-Arts/units.enc", encryptline("Verbs-Past", kKey) + "\r\n" + encryptline("Nouns", kKey) + "\r\n");
+    t.write("Lang-Arts/Verbs-Past.enc", encryptline("2.5 a minute", kKey) + "\r\n" + encryptline("id", kKey) + "\r\n");
+    t.write("Lang-Arts/Nouns.enc", encryptline("no number", kKey) + "\r\n");
+    ContentInfo c = readContent(t.path, kKey);
+    EXPECT_TRUE(c.encrypted);
+    ASSERT_EQ(c.known.unitsOf.count("Lang-Arts"), 1u);
+    EXPECT_EQ(c.known.unitsOf.at("Lang-Arts"), (std::set<std::string>{"Verbs-Past", "Nouns"}));
+    EXPECT_EQ(aimOf(c, "Lang-Arts", "Verbs-Past", kKey), 2.5);
+    EXPECT_EQ(aimOf(c, "Lang-Arts", "Nouns", kKey), 0.0);
+
+    // The known names split "Lang-Arts-Verbs-Past" at the right hyphen.
+    t.write("data/record.txt", "Ann-Fri-06-15-2007-14:03:22-Lang-Arts-Verbs-Past-12-3.33-.67-0-1.5\r\n");
+    LoadedLog withNames = loadLog(t.path, false, kKey, c.known);
+    ASSERT_EQ(withNames.data.runs.size(), 1u);
+    EXPECT_EQ(withNames.data.runs[0].module, "Lang-Arts");
+    EXPECT_EQ(withNames.data.runs[0].unit, "Verbs-Past");
+    LoadedLog without = loadLog(t.path, false, kKey, {});
+    EXPECT_EQ(without.data.runs[0].module, "Lang");
+}
+
+TEST(Content, MissingModuleListIsSaid) {
+    TempFolder t;
+    ContentInfo c = readContent(t.path, kKey);
+    EXPECT_NE(c.problem.find("modules.txt"), std::string::npos);
+    EXPECT_TRUE(c.known.empty());
+}
+
+TEST(LogFile, PlainEncipheredAndMissing) {
+    TempFolder t;
+    LoadedLog none = loadLog(t.path, false, kKey, {});
+    EXPECT_NE(none.problem.find("No record log"), std::string::npos);
+    EXPECT_EQ(statusLine(none), none.problem);
+
+    const std::string line = "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5";
+    t.write("data/record.enc", encryptline(line, kKey) + "\r\n");
+    LoadedLog enc = loadLog(t.path, false, kKey, {});  // no plain log: the enciphered one
+    EXPECT_TRUE(enc.enciphered);
+    ASSERT_EQ(enc.data.runs.size(), 1u);
+    EXPECT_EQ(enc.data.runs[0].unit, "Commas");
+
+    t.write("data/record.txt", line + "\r\nbroken\r\n" + line + "\r\n");
+    LoadedLog plain = loadLog(t.path, false, kKey, {});
+    EXPECT_FALSE(plain.enciphered);
+    EXPECT_EQ(plain.data.runs.size(), 2u);
+    EXPECT_EQ(statusLine(plain), "record.txt: 2 runs in 3 lines, 1 line skipped (not a record line: 2)");
+    EXPECT_TRUE(loadLog(t.path, true, kKey, {}).enciphered);
+    // The data subfolder itself given as the data folder.
+    EXPECT_EQ(loadLog(t.path + "/data", false, kKey, {}).data.runs.size(), 2u);
+    // A wrong key reads nothing, and says so.
+    LoadedLog wrongKey = loadLog(t.path, true, "ABC", {});
+    EXPECT_EQ(wrongKey.data.runs.size(), 0u);
+    EXPECT_EQ(wrongKey.data.skipped, 1u);
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "chart/logic/RecordParse.h"
+#include "files/LineCipher.h"
+
+using namespace chart;
+
+namespace {
+// Codes 176 to 204: under a key of capital letters some of them become CR or LF.
+std::string highCodes() {
+    std::string s;
+    for (int c = 176; c <= 204; ++c) s += static_cast<char>(c);
+    return s;
+}
+}  // namespace
+
+TEST(RecordLine, ReadsTheExampleLine) {
+    auto r = parseRecordLine("Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->user, "Ann");
+    EXPECT_EQ(r->weekday, "Fri");
+    EXPECT_EQ(r->year, 2007);
+    EXPECT_EQ(r->month, 6);
+    EXPECT_EQ(r->day, 15);
+    EXPECT_EQ(r->secondOfDay, 14 * 3600 + 3 * 60 + 22);
+    EXPECT_EQ(r->module, "Grammar");
+    EXPECT_EQ(r->unit, "Commas");
+    EXPECT_EQ(r->framesLeft, 12);
+    EXPECT_DOUBLE_EQ(r->rightPerMinute, 3.33);
+    EXPECT_DOUBLE_EQ(r->wrongPerMinute, 0.67);
+    EXPECT_DOUBLE_EQ(r->removedPerMinute, 0);
+    EXPECT_DOUBLE_EQ(r->minutes, 1.5);
+}
+
+struct NamesCase {
+    const char* line;
+    const char* user;
+    const char* module;
+    const char* unit;
+    int framesLeft;
+};
+
+// Without a content folder: the user name ends at the first weekday/date/time group, the
+// module at the first hyphen after it, and "--N" is a negative frames count.
+TEST(RecordLine, NamesWithHyphens) {
+    const NamesCase cases[] = {
+        {"Mary-Jane-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5", "Mary-Jane", "Grammar", "Commas", 12},
+        {"Ann-Fri-06-15-2007-14:03:22-Maths-Times-tables-12-3.33-.67-0-1.5", "Ann", "Maths", "Times-tables", 12},
+        {"A-B-C-Mon-01-02-2026-00:00:00-X-Y-Z-W-0-1-2-3-4", "A-B-C", "X", "Y-Z-W", 0},
+        {"Ann-Fri-06-15-2007-14:03:22-Grammar-Commas--3-4-0-0-1", "Ann", "Grammar", "Commas", -3},
+        {"Ann-Fri-06-15-2007-14:03:22-Grammar--12-4-0-0-1", "Ann", "Grammar", "", 12},    // empty unit
+        {"Ann-Fri-06-15-2007-14:03:22--Commas-12-4-0-0-1", "Ann", "", "Commas", 12},      // empty module
+        {"-Fri-06-15-2007-14:03:22-Grammar-Commas-12-4-0-0-1", "", "Grammar", "Commas", 12},  // empty user
+        {"Ann-Fri-06-15-2007-14:03:22---12-4-0-0-1", "Ann", "", "", 12},                  // both empty
+        {"Ann-Mi\xe9-06-13-2007-14:03:22-Gram\xe1tica-Comas-12-4-0-0-1", "Ann", "Gram\xe1tica", "Comas", 12},
+        // A name that looks like numbers is still a name: the five numbers are the last five.
+        {"Ann-Fri-06-15-2007-14:03:22-Unit-1-2-3-4-5-6", "Ann", "Unit", "1", 2},
+        {"Ann-Fri-06-15-2007-14:03:22-M-U-12-3.33-.67-0-1.5", "Ann", "M", "U", 12},
+    };
+    for (const NamesCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto r = parseRecordLine(c.line);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->user, c.user);
+        EXPECT_EQ(r->module, c.module);
+        EXPECT_EQ(r->unit, c.unit);
+        EXPECT_EQ(r->framesLeft, c.framesLeft);
+    }
+}
+
+TEST(RecordLine, KnownNamesSettleTheSplit) {
+    KnownNames known;
+    known.unitsOf["Grammar-Basics"] = {"Commas", "Full-stops"};
+    known.unitsOf["Grammar"] = {"Basics-Commas"};
+    known.unitsOf["Maths"] = {};  // units list not readable: the module alone is known
+    known.unitsOf["Odd"] = {"Unit-"};
+    struct Case {
+        const char* middleAndFrames;
+        const char* module;
+        const char* unit;
+        int framesLeft;
+    } cases[] = {
+        {"Grammar-Basics-Full-stops-3", "Grammar-Basics", "Full-stops", 3},  // known pair
+        {"Grammar-Basics-Commas-3", "Grammar", "Basics-Commas", 3},  // two known pairs: the leftmost split
+        {"Grammar-Basics-Colons-3", "Grammar", "Basics-Colons", 3},  // known modules only: the leftmost
+        {"Maths-Times-tables-3", "Maths", "Times-tables", 3},
+        {"Other-Mod-Unit-3", "Other", "Mod-Unit", 3},  // nothing known: the first hyphen
+        {"Odd-Unit--3", "Odd", "Unit-", 3},            // the known pair beats a negative count
+        {"Odd-Other--3", "Odd", "Other", -3},
+    };
+    for (const Case& c : cases) {
+        std::string line = std::string("Ann-Fri-06-15-2007-14:03:22-") + c.middleAndFrames + "-4-0-0-1";
+        SCOPED_TRACE(line);
+        auto r = parseRecordLine(line, known);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->module, c.module);
+        EXPECT_EQ(r->unit, c.unit);
+        EXPECT_EQ(r->framesLeft, c.framesLeft);
+    }
+}
+
+TEST(RecordLine, RefusesWhatIsNoRecordLine) {
+    const char* const lines[] = {
+        "",
+        "hello",
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0",          // a number short
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.",      // torn in a number
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-",        // torn after a hyphen
+        "Ann-Fri-06-15-2007-14:03:2",                                       // torn in the time
+        "Ann-Fri-06-15-2007-14:03:22-GrammarCommas-12-3.33-.67-0-1.5",      // no module/unit hyphen
+        "Ann-Fri-13-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5",     // month 13
+        "Ann-Fri-02-30-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5",     // 30 February
+        "Ann-Fri-06-15-2007-24:03:22-Grammar-Commas-12-3.33-.67-0-1.5",     // hour 24
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-0",       // no time counted
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3,33-.67-0-1.5",     // comma decimal sign
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-1.5-3.33-.67-0-1.5",    // frames not whole
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.3.3-.67-0-1.5",
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-1e5-.67-0-1.5",
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12--3.33-.67-0-1.5",    // negative rate
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-99999-3.33-.67-0-1.5",  // beyond a 16-bit count
+        // A torn line with the next record glued on.
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.3Ann-Fri-06-15-2007-14:05:00-Grammar-Commas-12-3.33-.67-0-1.5",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(parseRecordLine(line));
+    }
+}
+
+TEST(RecordLog, PlainLogCountsSkippedLinesAndTakesEveryLineEnd) {
+    std::string log =
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5\r\n"
+        "torn-Fri-06-15\r\n"
+        "Ann-Sat-06-16-2007-14:03:22-Grammar-Commas-12-4-.67-0-1.5\n"
+        "\r\n"
+        "Ann-Sun-06-17-2007-14:03:22-Grammar-Commas-12-5-.67-0-1.5\r"
+        "garbage\xff\x01\r\n"
+        "Ann-Mon-06-18-2007-14:03:22-Grammar-Commas-12-6-.67-0-1.5";  // the last line without its end
+    LogData data = readPlainLog(log);
+    ASSERT_EQ(data.runs.size(), 4u);
+    EXPECT_DOUBLE_EQ(data.runs[3].rightPerMinute, 6);
+    EXPECT_EQ(data.lines, 6u);  // the empty line is not counted
+    EXPECT_EQ(data.skipped, 2u);
+    EXPECT_EQ(data.skippedLines, (std::vector<std::size_t>{2, 6}));
+}
+
+TEST(RecordLog, SkippedLineNumbersAreCappedButAllCounted) {
+    std::string log;
+    for (int i = 0; i < 500; ++i) log += "junk\r\n";
+    LogData data = readPlainLog(log);
+    EXPECT_EQ(data.skipped, 500u);
+    EXPECT_EQ(data.skippedLines.size(), 20u);
+    EXPECT_TRUE(data.runs.empty());
+}
+
+TEST(RecordLog, EncipheredLogDeciphersLineByLine) {
+    const std::string key = "VTR";
+    const std::string lines[] = {
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5",
+        // Names with characters the cipher turns into a line feed or a carriage return.
+        std::string("Ren\xe9-Sat-06-16-2007-09:00:00-Fran\xe7") + "ais-" + highCodes() + "-12-4-0-0-1",
+    };
+    std::string log;
+    for (const std::string& l : lines) log += encryptline(l, key) + "\r\n";
+    ASSERT_NE(encryptline(lines[1], key).find_first_of("\r\n"), std::string::npos);  // the case is real
+    log += "not enciphered at all\r\n";
+    LogData data = readEncipheredLog(log, key);
+    ASSERT_EQ(data.runs.size(), 2u);
+    EXPECT_EQ(data.runs[0].unit, "Commas");
+    EXPECT_EQ(data.runs[1].user, "Ren\xe9");
+    EXPECT_EQ(data.runs[1].unit, highCodes());
+    EXPECT_EQ(data.skipped, 1u);
+}
+
+TEST(RecordLog, EncipheredLineHoldingCrLfIsJoinedAgain) {
+    const std::string key = "VTR";
+    // Find a unit name whose enciphered line holds CR LF.
+    std::string line;
+    for (int a = 128; a < 256 && line.empty(); ++a)
+        for (int b = 128; b < 256 && line.empty(); ++b) {
+            std::string candidate = std::string("Ann-Fri-06-15-2007-14:03:22-M-U") + char(a) + char(b) + "-1-2-0-0-1";
+            if (encryptline(candidate, key).find("\r\n") != std::string::npos) line = candidate;
+        }
+    ASSERT_FALSE(line.empty());
+    std::string log = encryptline(line, key) + "\r\n" +
+                      encryptline("Ann-Fri-06-15-2007-14:03:22-M-U-1-2-0-0-1", key) + "\r\n";
+    LogData data = readEncipheredLog(log, key);
+    ASSERT_EQ(data.runs.size(), 2u);
+    EXPECT_EQ(data.runs[0].unit, line.substr(30, 3));
+    EXPECT_EQ(data.skipped, 0u);
+}

@@ -1,0 +1,76 @@
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "chart/view/Render.h"
+#include "platform/qt/Cp1252.h"
+
+namespace chart {
+namespace {
+
+QColor qColor(Color c) { return QColor(c.r, c.g, c.b); }
+
+QFont fontFor(const Shape& s) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(static_cast<int>(s.size));
+    font.setBold(s.bold);
+    return font;
+}
+
+void paintText(QPainter& p, const Shape& s) {
+    const QString t = fromCp1252(s.text);
+    QFont font = fontFor(s);
+    p.setFont(font);
+    p.setPen(qColor(s.color));
+    double width = QFontMetricsF(font).horizontalAdvance(t);
+    double shift = s.anchor == Shape::Anchor::Middle ? width / 2 : s.anchor == Shape::Anchor::End ? width : 0;
+    p.save();
+    p.translate(s.x1, s.y1);
+    if (s.vertical) p.rotate(-90);
+    p.drawText(QPointF(-shift, 0), t);
+    p.restore();
+}
+
+}  // namespace
+
+void paintScene(QPainter& p, const Scene& scene) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const Shape& s : scene.shapes) {
+        QPen pen(qColor(s.color), s.width);
+        pen.setCapStyle(Qt::FlatCap);
+        switch (s.kind) {
+        case Shape::Kind::Line:
+            if (s.dashed) pen.setDashPattern({6, 4});
+            p.setPen(pen);
+            p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
+            break;
+        case Shape::Kind::Dot:
+            p.setPen(Qt::NoPen);
+            p.setBrush(qColor(s.color));
+            p.drawEllipse(QPointF(s.x1, s.y1), s.size, s.size);
+            p.setBrush(Qt::NoBrush);
+            break;
+        case Shape::Kind::Cross:
+            p.setPen(pen);
+            p.drawLine(QPointF(s.x1 - s.size, s.y1 - s.size), QPointF(s.x1 + s.size, s.y1 + s.size));
+            p.drawLine(QPointF(s.x1 - s.size, s.y1 + s.size), QPointF(s.x1 + s.size, s.y1 - s.size));
+            break;
+        case Shape::Kind::Text:
+            paintText(p, s);
+            break;
+        }
+    }
+}
+
+QImage renderImage(const Scene& scene) {
+    QImage image(scene.width, scene.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintScene(painter, scene);
+    painter.end();
+    return image;
+}
+
+}  // namespace chart
