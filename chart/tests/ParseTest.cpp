@@ -189,3 +189,36 @@ TEST(RecordLog, EncipheredLineHoldingCrLfIsJoinedAgain) {
     EXPECT_EQ(data.runs[0].unit, line.substr(30, 3));
     EXPECT_EQ(data.skipped, 0u);
 }
+
+// Torn, cut and garbled forms of record lines never crash the reader, and whatever it still
+// takes as a record is a sound one.
+TEST(RecordLine, SurvivesMangledLines) {
+    const std::string base[] = {
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5",
+        "Mary-Jane-Tue-10-20-2026-16:06:44-Lang-Arts-Verbs-Past--3-36-6-1-1",
+    };
+    unsigned seed = 7;
+    auto next = [&seed](unsigned below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    std::size_t taken = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = base[i % 2];
+        switch (next(4)) {
+        case 0: line = line.substr(0, next(static_cast<unsigned>(line.size()))); break;  // torn
+        case 1: line[next(static_cast<unsigned>(line.size()))] = static_cast<char>(next(256)); break;
+        case 2: line.insert(next(static_cast<unsigned>(line.size())), 1, '-'); break;
+        case 3: line = line.substr(next(static_cast<unsigned>(line.size()))) + base[next(2)]; break;  // glued
+        }
+        if (auto r = parseRecordLine(line)) {
+            ++taken;
+            EXPECT_GT(r->minutes, 0) << line;
+            EXPECT_GE(r->rightPerMinute, 0) << line;
+            EXPECT_GE(r->month, 1) << line;
+            EXPECT_LE(r->month, 12) << line;
+            EXPECT_LT(r->secondOfDay, 86400) << line;
+        }
+    }
+    EXPECT_GT(taken, 0u);
+}
