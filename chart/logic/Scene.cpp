@@ -187,7 +187,7 @@ Scene buildScene(const ChartInput& input) {
         if (p.day < facts.startDay || p.day > facts.startDay + kChartDays) continue;
         double x = xOf(p.day - facts.startDay);
         double floor = 1.0 / p.run.minutes;
-        scene.shapes.push_back(line(x - 5, yOf(floor), x + 5, yOf(floor), kFloorColor, 2));
+        scene.shapes.push_back(line(x - 3, yOf(floor), x + 3, yOf(floor), kFloorColor, 2));
         scene.shapes.push_back(mark(Shape::Kind::Cross, x, yOfRate(p.run.wrongPerMinute, floor), 3.5, kWrongColor, 1.6));
         scene.shapes.push_back(mark(Shape::Kind::Dot, x, yOfRate(p.run.rightPerMinute, floor), 3.2, kRightColor, 1));
     }

@@ -101,8 +101,8 @@ TEST(Scene, MarksAndTexts) {
     // Zero errors sit just below the record floor of 1/2 a minute.
     double floorY = 0;
     for (const Shape& shape : s.shapes)
-        if (shape.kind == Shape::Kind::Line && shape.y1 == shape.y2 && shape.x2 - shape.x1 == 10 &&
-            shape.x1 + 5 == dots[0]->x1)
+        if (shape.kind == Shape::Kind::Line && shape.y1 == shape.y2 && shape.x2 - shape.x1 == 6 &&
+            shape.x1 + 3 == dots[0]->x1)
             floorY = shape.y1;
     ASSERT_GT(floorY, 0);
     EXPECT_DOUBLE_EQ(crosses[0]->y1, floorY + 10);
