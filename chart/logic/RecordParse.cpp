@@ -7,26 +7,34 @@
 namespace chart {
 namespace {
 
-constexpr std::size_t kAnchorLength = 25;  // "-Fri-06-15-2007-14:03:22-"
+constexpr std::size_t kDateTimeLength = 21;  // "-06-15-2007-14:03:22-"
 constexpr std::size_t kSkippedLinesKept = 20;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int twoDigits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
-// Does the weekday/date/time group, with its hyphens on both sides, start at line[p]?
-bool anchorAt(std::string_view line, std::size_t p) {
-    if (p + kAnchorLength > line.size()) return false;
-    const char* s = line.data() + p;
-    if (s[0] != '-' || s[4] != '-' || s[7] != '-' || s[10] != '-' || s[15] != '-' || s[18] != ':' ||
-        s[21] != ':' || s[24] != '-')
+// "-06-15-2007-14:03:22-" at s.
+bool dateTimeAt(const char* s) {
+    if (s[0] != '-' || s[3] != '-' || s[6] != '-' || s[11] != '-' || s[14] != ':' || s[17] != ':' || s[20] != '-')
         return false;
-    for (int i = 1; i <= 3; ++i)
-        if (s[i] == '-') return false;
-    static constexpr int digits[] = {5, 6, 8, 9, 11, 12, 13, 14, 16, 17, 19, 20, 22, 23};
+    static constexpr int digits[] = {1, 2, 4, 5, 7, 8, 9, 10, 12, 13, 15, 16, 18, 19};
     for (int i : digits)
         if (!isDigit(s[i])) return false;
     return true;
+}
+
+// The length of the weekday in the weekday/date/time group that starts, with its hyphen, at
+// line[p] ("-Fri-06-15-2007-14:03:22-"), or -1 when none does. The weekday is the first three
+// characters of the locale's day name: fewer when the name is shorter.
+int anchorAt(std::string_view line, std::size_t p) {
+    if (p >= line.size() || line[p] != '-') return -1;
+    for (int w = 3; w >= 0; --w) {
+        if (p + 1 + w + kDateTimeLength > line.size()) continue;
+        if (line.substr(p + 1, w).find('-') != std::string_view::npos) continue;
+        if (dateTimeAt(line.data() + p + 1 + w)) return w;
+    }
+    return -1;
 }
 
 bool validDate(int year, int month, int day) {
@@ -98,23 +106,21 @@ int splitModuleUnit(std::string_view middle, const KnownNames& known, std::strin
 }  // namespace
 
 std::optional<RunRecord> parseRecordLine(std::string_view line, const KnownNames& known) {
-    std::size_t p = 0;
-    while (p < line.size() && !anchorAt(line, p)) {
-        p = line.find('-', p + 1);
-        if (p == std::string_view::npos) return std::nullopt;
-    }
-    if (p >= line.size()) return std::nullopt;
+    std::size_t p = line.find('-');
+    int weekday = -1;
+    while (p != std::string_view::npos && (weekday = anchorAt(line, p)) < 0) p = line.find('-', p + 1);
+    if (p == std::string_view::npos) return std::nullopt;
     RunRecord r;
-    std::string_view a = line.substr(p);
-    r.month = twoDigits(a, 5);
-    r.day = twoDigits(a, 8);
-    r.year = twoDigits(a, 11) * 100 + twoDigits(a, 13);
-    int hh = twoDigits(a, 16), mm = twoDigits(a, 19), ss = twoDigits(a, 22);
+    std::string_view a = line.substr(p + 1 + weekday);  // from the hyphen before the date
+    r.month = twoDigits(a, 1);
+    r.day = twoDigits(a, 4);
+    r.year = twoDigits(a, 7) * 100 + twoDigits(a, 9);
+    int hh = twoDigits(a, 12), mm = twoDigits(a, 15), ss = twoDigits(a, 18);
     if (!validDate(r.year, r.month, r.day) || hh > 23 || mm > 59 || ss > 59) return std::nullopt;
     r.secondOfDay = hh * 3600 + mm * 60 + ss;
 
     // "-" before the middle text so that every field, the first number too, has its hyphen.
-    std::string_view rest = line.substr(p + kAnchorLength - 1);
+    std::string_view rest = a.substr(kDateTimeLength - 1);
     auto minutes = takeNumber(rest, true);
     auto removed = minutes ? takeNumber(rest, true) : std::nullopt;
     auto wrong = removed ? takeNumber(rest, true) : std::nullopt;
@@ -144,12 +150,12 @@ std::optional<RunRecord> parseRecordLine(std::string_view line, const KnownNames
     if (plainScore < 0) return std::nullopt;
     // The middle text must not hold a second record's date and time: a torn line glued to the next.
     for (std::size_t h = rest.find('-', 1); h != std::string_view::npos; h = rest.find('-', h + 1))
-        if (anchorAt(rest, h)) return std::nullopt;
+        if (anchorAt(rest, h) >= 0) return std::nullopt;
 
     if (*minutes <= 0 || *right < 0 || *wrong < 0 || *removed < 0) return std::nullopt;
     if (framesValue < -32768 || framesValue > 32767) return std::nullopt;
     r.user = std::string(line.substr(0, p));
-    r.weekday = std::string(a.substr(1, 3));
+    r.weekday = std::string(line.substr(p + 1, weekday));
     r.module = std::string(module);
     r.unit = std::string(unit);
     r.framesLeft = static_cast<int>(framesValue);

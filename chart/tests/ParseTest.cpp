@@ -56,6 +56,9 @@ TEST(RecordLine, NamesWithHyphens) {
         // A name that looks like numbers is still a name: the five numbers are the last five.
         {"Ann-Fri-06-15-2007-14:03:22-Unit-1-2-3-4-5-6", "Ann", "Unit", "1", 2},
         {"Ann-Fri-06-15-2007-14:03:22-M-U-12-3.33-.67-0-1.5", "Ann", "M", "U", 12},
+        // A day name shorter than three characters gives a shorter weekday, or none.
+        {"Ann-Ma-06-15-2007-14:03:22-M-U-12-3.33-.67-0-1.5", "Ann", "M", "U", 12},
+        {"Ann--06-15-2007-14:03:22-M-U-12-3.33-.67-0-1.5", "Ann", "M", "U", 12},
     };
     for (const NamesCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -66,6 +69,22 @@ TEST(RecordLine, NamesWithHyphens) {
         EXPECT_EQ(r->unit, c.unit);
         EXPECT_EQ(r->framesLeft, c.framesLeft);
     }
+}
+
+TEST(RecordLine, WeekdayOfFewerCharacters) {
+    for (const char* weekday : {"Fri", "Ma", "S", ""}) {
+        std::string line = std::string("Ann-") + weekday + "-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5";
+        SCOPED_TRACE(line);
+        auto r = parseRecordLine(line);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->weekday, weekday);
+        EXPECT_EQ(r->user, "Ann");
+        EXPECT_EQ(r->day, 15);
+        EXPECT_EQ(r->year, 2007);
+        EXPECT_EQ(r->secondOfDay, 14 * 3600 + 3 * 60 + 22);
+        EXPECT_DOUBLE_EQ(r->minutes, 1.5);
+    }
+    EXPECT_FALSE(parseRecordLine("Ann-Frid-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5"));
 }
 
 TEST(RecordLine, KnownNamesSettleTheSplit) {
@@ -218,6 +237,7 @@ TEST(RecordLine, SurvivesMangledLines) {
             EXPECT_GE(r->month, 1) << line;
             EXPECT_LE(r->month, 12) << line;
             EXPECT_LT(r->secondOfDay, 86400) << line;
+            EXPECT_LE(r->weekday.size(), 3u) << line;
         }
     }
     EXPECT_GT(taken, 0u);
