@@ -1,0 +1,76 @@
+#include "files/Identification.h"
+
+#include "core/DiskErrorPolicy.h"
+#include "core/Module1.h"
+#include "files/UserFile.h"
+#include "platform/Boxes.h"
+#include "platform/Disk.h"
+#include "platform/ProgramEnd.h"
+
+std::string welcomeText(const std::string& storedName) { return "Welcome " + storedName + ". Is this your name?"; }
+
+namespace {
+
+std::string askName(Module1& m) { return m.sys.boxes.input(kNamePrompt, kIdentificationTitle, ""); }
+
+// A new user file: the name and the default limit. Each line is a step of its own, so a skipped
+// open leaves file 0, which the disk answers with error 52 on the writes and the close.
+void writeNewUserFile(Module1& m, DiskErrorPolicy& policy) {
+    Disk& disk = m.sys.disk;
+    const std::string path = userFilePath(m);
+    int file = 0;
+    policy.step([&] { file = disk.open(path, OpenMode::Output); });
+    policy.step([&] { disk.writeLine(file, m.s.username); });
+    policy.step([&] { disk.writeLine(file, limitLine(kDefaultLimitMinutes * 60)); });
+    policy.step([&] { disk.close(file); });
+}
+
+}  // namespace
+
+Identification identify(Module1& m, DiskErrorPolicy& policy) {
+    if (!m.s.username.empty()) return Identification::Done;
+    Disk& disk = m.sys.disk;
+    Boxes& boxes = m.sys.boxes;
+    const std::string dataFolder = m.s.datafolder + "data";
+
+    // A skipped look-up counts as a missing entry.
+    bool hasData = policy.test([&] { return disk.entryExists(dataFolder); }, false);
+    if (!hasData) policy.step([&] { disk.createFolder(dataFolder); });
+
+    const std::string path = userFilePath(m);
+    bool hasUser = policy.test([&] { return disk.fileExists(path); }, false);
+    if (!hasUser) {
+        boxes.ok(kNoDataText, kProgramTitle);
+        m.s.username = askName(m);
+        if (m.s.username.empty()) m.sys.end.endNow();
+        writeNewUserFile(m, policy);
+        return Identification::Done;
+    }
+
+    std::string storedName;
+    int file = 0;
+    policy.step([&] { file = disk.open(path, OpenMode::Input); });
+    policy.step([&] { storedName = disk.readLine(file); });
+    policy.step([&] { disk.close(file); });
+
+    BoxAnswer answer =
+        boxes.message(welcomeText(storedName), kIdentificationTitle, BoxButtons::YesNo, BoxIcon::None, BoxDefault::First);
+    if (answer == BoxAnswer::Yes) {
+        m.s.username = storedName;
+        return Identification::Done;
+    }
+
+    answer = boxes.message(kOverwriteText, kIdentificationTitle, BoxButtons::YesNo, BoxIcon::None, BoxDefault::First);
+    if (answer == BoxAnswer::Yes) {
+        m.s.username = askName(m);
+        // Nothing is deleted before a name is given.
+        if (m.s.username.empty()) m.sys.end.endNow();
+        policy.step([&] { disk.deleteAllFiles(dataFolder); });
+        writeNewUserFile(m, policy);
+        return Identification::Done;
+    }
+
+    answer = boxes.message(kOtherDiskText, kOtherDiskText, BoxButtons::OkCancel, BoxIcon::None, BoxDefault::Second);
+    if (answer != BoxAnswer::Ok) m.sys.end.endNow();
+    return Identification::AnotherDisk;
+}

@@ -1,0 +1,51 @@
+#include "files/ModuleList.h"
+
+#include "core/DiskErrorPolicy.h"
+#include "core/Module1.h"
+#include "files/Identification.h"
+#include "platform/Disk.h"
+
+bool isEncryptLine(const std::string& line) {
+    static constexpr std::string_view word = "ENCRYPT";
+    if (line.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = line[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+void listModules(Module1& m, DiskErrorPolicy& policy, ModuleButtons& buttons) {
+    Disk& disk = m.sys.disk;
+    const std::string path = m.contentPath(kModuleListFile);
+    int file = 0;  // stays 0 when the open is skipped: every later use of it is error 52
+    int count = 0;
+    std::string line;
+    policy.step([&] { file = disk.open(path, OpenMode::Input); });
+    // A skipped end test goes on into the loop body, as if more lines followed.
+    while (!policy.test([&] { return disk.atEnd(file); }, false)) {
+        policy.step([&] { line = disk.readLine(file); });
+        if (isEncryptLine(line)) {
+            m.s.encrypted = true;
+            m.s.unitext = ".enc";
+            continue;
+        }
+        policy.step([&] { buttons.setCaption(count, line); });
+        policy.step([&] { entry(m.s.modulenames, count) = line; });
+        ++count;
+    }
+    policy.step([&] { buttons.hideFrom(count); });
+    policy.step([&] { disk.close(file); });
+}
+
+void initModuleScreen(Module1& m, ModuleButtons& buttons) {
+    m.s.encrypted = false;
+    m.s.unitext = ".txt";
+    for (;;) {
+        DiskErrorPolicy policy(m.sys.boxes, m.sys.end, 505, 506);
+        if (identify(m, policy) == Identification::AnotherDisk) continue;
+        listModules(m, policy, buttons);
+        return;
+    }
+}
