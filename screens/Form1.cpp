@@ -29,6 +29,8 @@ constexpr int kButtonHeight = 495;
 }  // namespace
 
 Form1::Form1(Module1& m, Screens& screens) : ProgramWindow(m, "Form1", "Vantaro", 9480, 6390), screens_(screens) {
+    // The window's default font, which the plain labels and the buttons take; the label sizes fit it.
+    applyFont(this, {"MS Sans Serif", 8.25});
     // The logo: a large initial and the rest of the name in italics beside it.
     applyFont(addLabel(QStringLiteral("Label1"), "V", 4200, 360, 1335, 1095), {"Times New Roman", 48});
     applyFont(addLabel(QStringLiteral("Label2"), "antaro", 4680, 480, 1455, 1095),
