@@ -11,7 +11,14 @@ std::string welcomeText(const std::string& storedName) { return "Welcome " + sto
 
 namespace {
 
-std::string askName(Module1& m) { return m.sys.boxes.input(kNamePrompt, kIdentificationTitle, ""); }
+// The name box is one line: a pasted text keeps only its first line, as a one-line box takes it.
+// A line break in the name would split the user file's two lines.
+std::string askName(Module1& m) {
+    std::string name = m.sys.boxes.input(kNamePrompt, kIdentificationTitle, "");
+    std::size_t lineBreak = name.find_first_of("\r\n");
+    if (lineBreak != std::string::npos) name.resize(lineBreak);
+    return name;
+}
 
 // A new user file: the name and the default limit. Each line is a step of its own, so a skipped
 // open leaves file 0, which the disk answers with error 52 on the writes and the close.

@@ -247,3 +247,25 @@ TEST(IdentificationTexts, WelcomeJoinsTheNameBetweenTheTwoParts) {
     EXPECT_EQ(welcomeText("Ann"), "Welcome Ann. Is this your name?");
     EXPECT_EQ(welcomeText(""), "Welcome . Is this your name?");
 }
+
+TEST_F(InitTest, APastedNameKeepsOnlyItsFirstLineSoTheUserFileKeepsItsTwoLines) {
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"Ann\r\nLee", "Ann"}, {"Ann\nLee\n", "Ann"}, {"Ann Lee\r", "Ann Lee"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::filesystem::remove_all(data());
+        m.s.username.clear();
+        boxes.answerInput(c.typed);
+        init();
+        EXPECT_EQ(m.s.username, c.kept);
+        EXPECT_EQ(readFile(user()), std::string(c.kept) + "\r\n 15 \r\n");
+    }
+}
+
+TEST_F(InitTest, APastedNameThatStartsWithALineBreakIsAnEmptyName) {
+    boxes.answerInput("\r\nAnn");
+    initEnds();
+    EXPECT_FALSE(pathExists(user()));
+}
