@@ -154,3 +154,15 @@ TEST(ModuleListSwitch, OnlyTheBareWordInAnyCaseIsTheSwitch) {
     for (const char* no : {"", " ENCRYPT", "ENCRYPT ", "ENCRYPT\t", "ENCRYPTS", "NCRYPT", "ENCRYPT\r", "\xC9NCRYPT"})
         EXPECT_FALSE(isEncryptLine(no)) << no;
 }
+
+TEST_F(ModuleListTest, TheSampleContentListsItsThreeModulesPlainAndEnciphered) {
+    for (const char* folder : {"plain", "encrypted"}) {
+        SCOPED_TRACE(folder);
+        m.s.contentfolder = std::string(VANTARO_SAMPLE) + "/" + folder;
+        buttons = {};
+        init();
+        EXPECT_EQ(names(3), (std::vector<std::string>{"Grammar", "Arithmetic", "Vocabulary"}));
+        EXPECT_EQ(buttons.visibleCount(), 3);
+        EXPECT_EQ(m.s.encrypted, std::string(folder) == "encrypted");
+    }
+}
