@@ -31,7 +31,7 @@ void listModules(Module1& m, DiskErrorPolicy& policy, ModuleButtons& buttons) {
             m.s.unitext = ".enc";
             continue;
         }
-        policy.step([&] { buttons.setCaption(count, line); });
+        policy.step([&] { buttons.setButtonCaption(count, line); });
         policy.step([&] { entry(m.s.modulenames, count) = line; });
         ++count;
     }

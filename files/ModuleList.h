@@ -12,7 +12,7 @@ class ModuleButtons {
 public:
     virtual ~ModuleButtons() = default;
     // Sets a button's caption; an index with no button is error 340.
-    virtual void setCaption(int index, const std::string& caption) = 0;
+    virtual void setButtonCaption(int index, const std::string& caption) = 0;
     // Hides the buttons from index first to the last one. Nothing here ever shows one again.
     virtual void hideFrom(int first) = 0;
 };

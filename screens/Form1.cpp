@@ -62,7 +62,7 @@ Form1::Form1(Module1& m, Screens& screens) : ProgramWindow(m, "Form1", "Vantaro"
 
 void Form1::Init() { initModuleScreen(m_, *this); }
 
-void Form1::setCaption(int index, const std::string& caption) {
+void Form1::setButtonCaption(int index, const std::string& caption) {
     if (index < 0 || index >= kModuleButtons) throw ProgramError::of(errnum::NoSuchControl);
     Command1_[static_cast<std::size_t>(index)]->setText(fromCp1252(caption));
 }

@@ -19,7 +19,7 @@ public:
     void Exit_Click();
 
 private:
-    void setCaption(int index, const std::string& caption) override;
+    void setButtonCaption(int index, const std::string& caption) override;
     void hideFrom(int first) override;
 
     Screens& screens_;

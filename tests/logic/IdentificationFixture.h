@@ -19,7 +19,7 @@ class RecordingButtons : public ModuleButtons {
 public:
     std::array<std::string, kModuleButtons> captions{};
     std::array<bool, kModuleButtons> hidden{};
-    void setCaption(int index, const std::string& caption) override {
+    void setButtonCaption(int index, const std::string& caption) override {
         if (index < 0 || index >= kModuleButtons) throw ProgramError::of(errnum::NoSuchControl);
         captions[static_cast<std::size_t>(index)] = caption;
     }
