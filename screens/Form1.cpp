@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
 #include "files/SafeNames.h"
@@ -35,7 +38,8 @@ Form1::Form1(Module1& m, Screens& screens) : ProgramWindow(m, "Form1", "Vantaro"
     applyFont(addLabel(QStringLiteral("Label1"), "V", 4200, 360, 1335, 1095), {"Times New Roman", 48});
     applyFont(addLabel(QStringLiteral("Label2"), "antaro", 4680, 480, 1455, 1095),
               {"Times New Roman", 36, false, true});
-    applyFont(addLabel(QStringLiteral("Label3"), "TM", 5880, 360, 375, 255), {"MS Sans Serif", 8.25, true, false, true});
+    applyFont(addLabel(QStringLiteral("Label3"), "TM", 5880, 360, 375, 255),
+              {"MS Sans Serif", 8.25, true, false, true});
     addLabel(QStringLiteral("Label4"), "(tm)", 5472, 960, 375, 255);
     addLabel(QStringLiteral("Label5"), "August 19th, 2007", 4014, 1320, 1452, 252);
     addLabel(QStringLiteral("Label6"), "Version 1.10", 4194, 1560, 1092, 252);
@@ -52,10 +56,6 @@ Form1::Form1(Module1& m, Screens& screens) : ProgramWindow(m, "Form1", "Vantaro"
             Command1_[static_cast<std::size_t>(index)] = button;
         }
     }
-    // Tab order follows the indexes, as the buttons were made in their places.
-    for (int i = 1; i < kModuleButtons; ++i)
-        setTabOrder(Command1_[static_cast<std::size_t>(i - 1)], Command1_[static_cast<std::size_t>(i)]);
-
     QPushButton* exit = addButton(QStringLiteral("Exit"), "Exit", 3720, 5160, 2055, 615);
     connect(exit, &QPushButton::clicked, this, &Form1::Exit_Click);
 }
