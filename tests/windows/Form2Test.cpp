@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include "core/Module1.h"
 #include "files/LineCipher.h"
 #include "platform/PosixDisk.h"
+#include "platform/ProcessEnd.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Twips.h"
 #include "platform/testing/FakeBoxes.h"
@@ -410,13 +413,37 @@ TEST_F(Form2Test, MaintenanceShowsTheMaintenanceScreen) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(Form2Test, ExitAndClosingEndTheProgram) {
-    fill();
-    EXPECT_THROW(button(QStringLiteral("Exit"))->click(), ProgramEnded);
-    EXPECT_EQ(end.ends, 1);
+namespace {
+// Says that the program ends, then ends it as the real program does.
+class MarkedEnd : public ProgramEnd {
+public:
+    [[noreturn]] void endNow() override {
+        std::fputs("the program ends here", stderr);
+        real_.endNow();
+    }
+
+private:
+    ProcessEnd real_;
+};
+}  // namespace
+
+// The end must not unwind through the window system, so it is watched from outside the process.
+TEST(Form2DeathTest, ExitAndClosingEndTheProgramAtOnce) {
+    PosixDisk disk;
+    FakeBoxes boxes;
+    FixedClock clock;
+    FixedLocale locale;
+    ScriptedRandom random;
+    MarkedEnd end;
+    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
+    Module1 m{services};
+    Screens screens{m};
+    Form2& form = screens.form2();
     form.show();
-    EXPECT_THROW(form.close(), ProgramEnded);
-    EXPECT_EQ(end.ends, 2);
+    EXPECT_EXIT(form.findChild<QPushButton*>(QStringLiteral("Exit"))->click(), ::testing::ExitedWithCode(0),
+                "the program ends here");
+    EXPECT_EXIT(form.close(), ::testing::ExitedWithCode(0), "the program ends here");
+    form.hide();
 }
 
 TEST_F(Form2Test, ControlsStandWhereTheLayoutPutsThem) {
