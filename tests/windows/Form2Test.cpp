@@ -180,7 +180,8 @@ TEST_F(Form2Test, AMissingUnitListOrUserFileGivesOneBoxAndAUsableScreen) {
     form.Init();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().text,
-              "The file " + userFile() + ", line 2, cannot be used.\rThe user file has no line 2 with the last time limit.");
+              "The file " + userFile() +
+                  ", line 2, cannot be used.\rThe user file has no line 2 with the last time limit.");
     EXPECT_EQ(disk.count(DiskOp::Open), disk.count(DiskOp::Close));
 }
 
