@@ -1,5 +1,6 @@
 #include "screens/Form2.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -289,6 +290,9 @@ void Form2::drillClicked(int index) {
 
     Form3& notice = screens_.form3();
     notice.show();
+    // A window just shown is on the screen only once the window system has mapped it; user
+    // input stays queued, so nothing else runs while the unit is read.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     notice.repaint();
     bool started = false;
     try {
