@@ -4,8 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
-#include <cctype>
 
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
@@ -34,10 +32,11 @@ constexpr int kColumnLefts[6] = {480, 1920, 3360, 4800, 6240, 7680};
 constexpr int kRowTops[4] = {3240, 3840, 4440, 5040};
 constexpr double kLimitSeconds[4] = {60, 300, 600, -1};
 
+// "module" in any case; only ASCII letters fold, whatever the C library's locale.
 bool containsModule(const std::string& name) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return lower.find("module") != std::string::npos;
 }
 
