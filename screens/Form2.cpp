@@ -1,6 +1,328 @@
 #include "screens/Form2.h"
 
-#include "screens/Screens.h"
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
-Form2::Form2(Module1& m, Screens& screens) : ProgramWindow(m, "Form2", "Practice", 9480, 6480), screens_(screens) {}
-void Form2::Init() {}
+#include "core/ContentErrors.h"
+#include "core/Module1.h"
+#include "drill/window/Fluency.h"
+#include "files/LineCipher.h"
+#include "files/NumberForms.h"
+#include "files/SafeNames.h"
+#include "files/UnitFile.h"
+#include "files/UserFile.h"
+#include "platform/Disk.h"
+#include "platform/ProgramError.h"
+#include "platform/qt/Cp1252.h"
+#include "platform/qt/Twips.h"
+#include "screens/Form1.h"
+#include "screens/Form3.h"
+#include "screens/Maintenance.h"
+#include "screens/Screens.h"
+#include "screens/Summary.h"
+
+namespace {
+
+const FontSpec kDefaultFont{"MS Sans Serif", 8.25};
+const FontSpec kLargeSans{"MS Sans Serif", 18};
+
+constexpr int kColumnLefts[6] = {480, 1920, 3360, 4800, 6240, 7680};
+constexpr int kRowTops[4] = {3240, 3840, 4440, 5040};
+constexpr double kLimitSeconds[4] = {60, 300, 600, -1};
+
+// "module" in any case; only ASCII letters fold, whatever the C library's locale.
+bool containsModule(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower.find("module") != std::string::npos;
+}
+
+// Closes a file this screen opened, also when reading it fails halfway.
+class OpenFile {
+public:
+    OpenFile(Disk& disk, const std::string& path) : disk_(disk), file_(disk.open(path, OpenMode::Input)) {}
+    ~OpenFile() {
+        if (file_ == 0) return;
+        try {
+            disk_.close(file_);
+        } catch (const ProgramError&) {
+        }
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int number() const { return file_; }
+    void close() {
+        int file = file_;
+        file_ = 0;
+        disk_.close(file);
+    }
+
+private:
+    Disk& disk_;
+    int file_;
+};
+
+}  // namespace
+
+Form2::Form2(Module1& m, Screens& screens)
+    : ProgramWindow(m, "Form2", "Practice", 9480, 6480), screens_(screens) {
+    QLabel* logo = addLabel(QStringLiteral("Label3"), "Vantaro", 4080, 0, 2055, 1335);
+    applyFont(logo, {"Times New Roman", 48});
+    QLabel* logoSmall = addLabel(QStringLiteral("Label5"), "Vantaro", 4553, 120, 1335, 1095);
+    applyFont(logoSmall, {"Times New Roman", 36, false, true});
+    QLabel* tm = addLabel(QStringLiteral("Label7"), "TM", 5760, 120, 375, 255);
+    applyFont(tm, {"MS Sans Serif", 8.25, true, false, true});
+
+    label2_ = addLabel(QStringLiteral("Label2"), "", 6953, 120, 2175, 495);
+    applyFont(label2_, kDefaultFont);
+    label2_->setWordWrap(true);
+
+    title_ = addLabel(QStringLiteral("Title"), "", 1193, 960, 7095, 615);
+    applyFont(title_, {"Times New Roman", 18});
+    title_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    applyFont(addLabel(QStringLiteral("Label1"), "Click on Timer:", 3473, 1560, 2535, 615), kLargeSans);
+
+    const char* limitCaptions[4] = {"1 min", "5 min", "10 min", "No Limit"};
+    const int limitLefts[4] = {473, 2153, 3833, 7433};
+    const int limitWidths[4] = {1455, 1455, 1455, 1575};
+    for (int i = 0; i < 4; ++i) {
+        QPushButton* button =
+            addButton(indexedName("Command1", i), limitCaptions[i], limitLefts[i], 2088, limitWidths[i], 495);
+        applyFont(button, kLargeSans);
+        connect(button, &QPushButton::clicked, this, [this, i] { limitClicked(i); });
+    }
+
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(twipsRect(5513, 2088, 975, 525));
+    text1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    applyFont(text1_, {"Times New Roman", 18});
+    connect(text1_, &QLineEdit::textChanged, this, &Form2::minutesChanged);
+
+    applyFont(addLabel(QStringLiteral("Label4"), "Min", 6588, 2088, 612, 492), kLargeSans);
+    applyFont(addLabel(QStringLiteral("Label6"), "Click on Unit:", 3648, 2640, 2172, 492), kLargeSans);
+
+    for (int k = 0; k < kUnitButtons; ++k) {
+        QPushButton* button = addButton(indexedName("Drill", k), "", kColumnLefts[k % 6], kRowTops[k / 6], 1335, 495);
+        applyFont(button, kDefaultFont);
+        button->hide();  // loadunits shows the ones the module has
+        connect(button, &QPushButton::clicked, this, [this, k] { drillClicked(k); });
+        drill_[static_cast<std::size_t>(k)] = button;
+    }
+
+    QPushButton* skip = addButton(QStringLiteral("Skip"), "Maintenance", 3360, 5880, 1335, 495);
+    QPushButton* command2 = addButton(QStringLiteral("Command2"), "Select New Module", 4920, 5880, 1335, 495);
+    QPushButton* exit = addButton(QStringLiteral("Exit"), "Exit", 7680, 5880, 1335, 495);
+    for (QPushButton* b : {skip, command2, exit}) applyFont(b, kDefaultFont);
+    connect(skip, &QPushButton::clicked, this, &Form2::openMaintenance);
+    connect(command2, &QPushButton::clicked, this, &Form2::selectNewModule);
+    connect(exit, &QPushButton::clicked, this, [this] { screens_.endProgram(); });
+}
+
+std::string Form2::unitListPath() const {
+    const std::string& module = entry(m_.s.modulenames, m_.s.modulenum);
+    requireSafeName(module, "module", m_.contentPath("modules.txt"));
+    return m_.contentPath(module + kSeparator + "units" + m_.s.unitext);
+}
+
+void Form2::report(const ProgramError& error, const std::string& path) {
+    if (error.isContentError())
+        showContentError(m_, error);
+    else
+        showContentError(m_, ProgramError::content(path, 0, error.description()));
+}
+
+void Form2::Init() {
+    std::string listPath;
+    try {
+        listPath = unitListPath();
+        loadunits();
+    } catch (const ProgramError& error) {
+        report(error, listPath);
+    }
+
+    label2_->clear();
+    try {
+        readTimeLimit();
+    } catch (const ProgramError& error) {
+        // The limit stays as it was, and the screen says which one that is.
+        showStatus();
+        report(error, userFilePath(m_));
+    }
+
+    try {
+        const std::string& module = entry(m_.s.modulenames, m_.s.modulenum);
+        setCaption(title_, containsModule(module) ? module : module + " Module");
+    } catch (const ProgramError& error) {
+        report(error, m_.contentPath("modules.txt"));
+    }
+}
+
+void Form2::loadunits() {
+    int shown = 0;
+    // Buttons past the last unit read are hidden, also when the list cannot be read to its end.
+    struct HideRest {
+        Form2& form;
+        int& from;
+        ~HideRest() {
+            for (int k = from; k < kUnitButtons; ++k) form.drill_[static_cast<std::size_t>(k)]->hide();
+        }
+    } hideRest{*this, shown};
+
+    const std::string path = unitListPath();
+    Disk& disk = m_.sys.disk;
+    if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The unit list does not exist.");
+    OpenFile list(disk, path);
+    while (!disk.atEnd(list.number())) {
+        std::string name = disk.readLine(list.number());
+        if (shown == kUnitButtons)
+            throw ProgramError::content(path, shown + 1,
+                                        "The unit list has more than 24 lines; a module holds at most 24 units, "
+                                        "and only the first 24 are shown.");
+        if (m_.s.encrypted) {
+            try {
+                name = decryptline(name, m_.sys.cipherkey);
+            } catch (const ProgramError&) {
+                throw ProgramError::content(path, shown + 1, "The line is too long to decipher.");
+            }
+        }
+        entry(m_.s.unitnames, shown) = name;
+        QPushButton* button = drill_[static_cast<std::size_t>(shown)];
+        button->setText(fromCp1252(name));
+        button->show();
+        ++shown;
+    }
+    list.close();
+}
+
+void Form2::readTimeLimit() {
+    const std::string path = userFilePath(m_);
+    Disk& disk = m_.sys.disk;
+    if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The user file does not exist.");
+    OpenFile user(disk, path);
+    if (disk.atEnd(user.number())) throw ProgramError::content(path, 1, "The user file is empty.");
+    disk.readLine(user.number());  // the name; identification has used it
+    if (disk.atEnd(user.number()))
+        throw ProgramError::content(path, 2, "The user file has no line 2 with the last time limit.");
+    std::string line2 = disk.readLine(user.number());
+    user.close();
+
+    double minutes = 0;
+    try {
+        minutes = leadingNumber(line2);
+    } catch (const ProgramError&) {
+        throw ProgramError::content(path, 2, "The time limit is too large a number.");
+    }
+    m_.s.timelimit = timelimitFromLine(line2);
+    showStatus();
+    text1_->setText(fromCp1252(minutesBoxNumber(minutes)));
+}
+
+void Form2::showStatus() {
+    if (m_.s.timelimit == -1)
+        setCaption(label2_, "There is no time limit.");
+    else
+        setCaption(label2_, "Current time limit is: " + plainNumber(m_.s.timelimit / 60) + " min");
+}
+
+void Form2::limitClicked(int index) {
+    m_.s.timelimit = kLimitSeconds[index];
+    showStatus();
+    if (m_.s.timelimit < 0)
+        text1_->clear();
+    else
+        text1_->setText(fromCp1252(minutesBoxNumber(m_.s.timelimit / 60)));
+}
+
+void Form2::minutesChanged(const QString& text) {
+    double minutes = 0;
+    try {
+        minutes = leadingNumber(toCp1252(text));
+    } catch (const ProgramError&) {
+        return;  // beyond any number: not a limit
+    }
+    if (minutes > 0) {
+        m_.s.timelimit = minutes * 60;
+        showStatus();
+    }
+}
+
+void Form2::rewriteUserFile() {
+    const std::string path = userFilePath(m_);
+    Disk& disk = m_.sys.disk;
+    if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The user file does not exist.");
+    std::string name;
+    {
+        OpenFile user(disk, path);
+        if (disk.atEnd(user.number())) throw ProgramError::content(path, 1, "The user file is empty.");
+        name = disk.readLine(user.number());
+        user.close();
+    }
+    int file = disk.open(path, OpenMode::Output);
+    disk.writeLine(file, name);
+    disk.writeLine(file, limitLine(m_.s.timelimit));
+    disk.close(file);
+    disk.closeAll();
+}
+
+void Form2::drillClicked(int index) {
+    try {
+        // Both names become file names; a unit that cannot be named is not started, and
+        // nothing is written for it.
+        std::string listPath = unitListPath();
+        requireSafeName(entry(m_.s.unitnames, index), "unit", listPath);
+    } catch (const ProgramError& error) {
+        report(error, m_.contentPath("modules.txt"));
+        return;
+    }
+    try {
+        rewriteUserFile();
+    } catch (const ProgramError& error) {
+        report(error, userFilePath(m_));
+        return;
+    }
+    m_.s.unitnum = static_cast<std::int16_t>(index);
+
+    Form3& notice = screens_.form3();
+    notice.show();
+    // A window just shown is on the screen only once the window system has mapped it; user
+    // input stays queued, so nothing else runs while the unit is read.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    notice.repaint();
+    bool started = false;
+    try {
+        started = drillStart_ ? drillStart_() : screens_.fluency().initalizefluency();
+    } catch (const ProgramError& error) {
+        notice.hide();
+        report(error, unitFilePath(m_));
+        return;
+    }
+    notice.hide();
+    if (started) hide();
+}
+
+void Form2::selectNewModule() {
+    runIgnoringErrors([&] { screens_.form1().Init(); });
+    runIgnoringErrors([&] { hide(); });
+    runIgnoringErrors([&] {
+        if (screens_.summaryLoaded()) screens_.summary().hide();
+    });
+    runIgnoringErrors([&] { m_.sys.disk.closeAll(); });
+    runIgnoringErrors([&] { screens_.form1().show(); });
+}
+
+void Form2::openMaintenance() {
+    Maintenance& maintenance = screens_.maintenance();
+    maintenance.show();
+    hide();
+    maintenance.repaint();
+    try {
+        maintenance.refreshList();
+    } catch (const ProgramError& error) {
+        report(error, m_.dataPath(""));
+    }
+}
