@@ -239,9 +239,15 @@ TEST_F(Form1Screen, AMissingModuleListEndsWithTheFileNotFoundBox) {
 
 TEST_F(Form1Screen, ChoosingAModuleOpensThePracticeScreenAndLoadsTheSummaryHidden) {
     modules("A\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\nNinth\r\nTenth\r\n");
+    makeFolder(contentDir / "Tenth");
+    writeFile(contentDir / "Tenth/units.txt", "First\r\nSecond\r\n");
     initAsAnn();
     form().show();
     command(9)->click();
+    // The practice screen was filled for the module chosen.
+    auto* title = screens.form2().findChild<QLabel*>(QStringLiteral("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Tenth Module");
     EXPECT_EQ(m.s.modulecaption, "Tenth");
     EXPECT_EQ(m.s.modulenum, 9);
     EXPECT_FALSE(form().isVisible());

@@ -386,6 +386,7 @@ TEST_F(Form2Test, AUnitStartWithoutAUserFileSaysSoAndStartsNothing) {
 }
 
 TEST_F(Form2Test, SelectNewModuleGoesBackToTheModuleScreen) {
+    writeFile(dir / "content/modules.txt", "Grammar\r\n");
     fill();
     form.show();
     button(QStringLiteral("Command2"))->click();
@@ -396,6 +397,7 @@ TEST_F(Form2Test, SelectNewModuleGoesBackToTheModuleScreen) {
 }
 
 TEST_F(Form2Test, SelectNewModuleGoesOnPastAFailingStep) {
+    writeFile(dir / "content/modules.txt", "Grammar\r\n");
     fill();
     form.show();
     disk.fail({DiskOp::CloseAll, "", 0, 57, 1});
