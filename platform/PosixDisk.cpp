@@ -268,19 +268,17 @@ void PosixDisk::writeLine(int file, const std::string& text) {
     if (f.mode == OpenMode::Input) throw ProgramError::of(errnum::BadFileMode);
     std::string bytes = text;
     bytes += "\r\n";
-    if (f.mode == OpenMode::Append) {
-        // A line either reaches the file whole or not at all.
-        struct stat st {};
-        if (::fstat(f.fd, &st) != 0) fail(errno, f.path);
-        try {
-            writeAll(f.fd, bytes, f.path);
-        } catch (const ProgramError&) {
-            if (::ftruncate(f.fd, st.st_size) != 0) { /* the error below says enough */ }
-            throw;
-        }
-        return;
+    // A line either reaches the file whole or not at all: a failed write is cut off again.
+    const std::string& target = f.mode == OpenMode::Append ? f.path : f.tempPath;
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) fail(errno, target);
+    try {
+        writeAll(f.fd, bytes, target);
+    } catch (const ProgramError&) {
+        // The error being thrown says enough; these only undo what part of the line got through.
+        if (::ftruncate(f.fd, st.st_size) == 0) ::lseek(f.fd, st.st_size, SEEK_SET);
+        throw;
     }
-    writeAll(f.fd, bytes, f.tempPath);
 }
 
 bool PosixDisk::atEnd(int file) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include "platform/PosixDisk.h"
@@ -159,4 +162,42 @@ TEST_F(PosixDiskTest, CloseAllClosesEveryFile) {
     disk.closeAll();
     EXPECT_EQ(errorOf([&] { disk.writeLine(a, "x"); }), 52);
     EXPECT_EQ(readFile(dir / "b.txt"), "b\r\n");
+}
+
+namespace {
+// Lets files grow only to a given size, as a full disk does, for the life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+}  // namespace
+
+TEST_F(PosixDiskTest, AWriteCutShortByAFullDiskLeavesNoHalfLine) {
+    for (OpenMode mode : {OpenMode::Append, OpenMode::Output}) {
+        SCOPED_TRACE(mode == OpenMode::Append ? "append" : "output");
+        std::string path = dir / "log.txt";
+        writeFile(path, "");
+        int f = disk.open(path, mode);
+        disk.writeLine(f, "12345678");  // 10 bytes with CR LF
+        {
+            FileSizeLimit limit(14);
+            EXPECT_NE(errorOf([&] { disk.writeLine(f, "abcdefgh"); }), 0);
+        }
+        disk.writeLine(f, "next");
+        disk.close(f);
+        EXPECT_EQ(readFile(path), "12345678\r\nnext\r\n");
+    }
 }
