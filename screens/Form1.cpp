@@ -35,9 +35,7 @@ Form1::Form1(Module1& m, Screens& screens) : ProgramWindow(m, "Form1", "Vantaro"
     // The window's default font, which the plain labels and the buttons take; the label sizes fit it.
     applyFont(this, {"MS Sans Serif", 8.25});
     // The logo: a large initial and the rest of the name in italics beside it.
-    applyFont(addLabel(QStringLiteral("Label1"), "V", 4200, 360, 1335, 1095), {"Times New Roman", 48});
-    applyFont(addLabel(QStringLiteral("Label2"), "antaro", 4680, 480, 1455, 1095),
-              {"Times New Roman", 36, false, true});
+    addLogo({"Label1", 4200, 360, 1335, 1095, 48}, {"Label2", 4680, 480, 1455, 1095, 36});
     applyFont(addLabel(QStringLiteral("Label3"), "TM", 5880, 360, 375, 255),
               {"MS Sans Serif", 8.25, true, false, true});
     addLabel(QStringLiteral("Label4"), "(tm)", 5472, 960, 375, 255);

@@ -69,10 +69,7 @@ private:
 
 Form2::Form2(Module1& m, Screens& screens)
     : ProgramWindow(m, "Form2", "Practice", 9480, 6480), screens_(screens) {
-    QLabel* logo = addLabel(QStringLiteral("Label3"), "Vantaro", 4080, 0, 2055, 1335);
-    applyFont(logo, {"Times New Roman", 48});
-    QLabel* logoSmall = addLabel(QStringLiteral("Label5"), "Vantaro", 4553, 120, 1335, 1095);
-    applyFont(logoSmall, {"Times New Roman", 36, false, true});
+    addLogo({"Label3", 4080, 0, 2055, 1335, 48}, {"Label5", 4553, 120, 1335, 1095, 36});
     QLabel* tm = addLabel(QStringLiteral("Label7"), "TM", 5760, 120, 375, 255);
     applyFont(tm, {"MS Sans Serif", 8.25, true, false, true});
 

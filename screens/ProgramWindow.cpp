@@ -1,6 +1,7 @@
 #include "screens/ProgramWindow.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -42,6 +43,18 @@ QLabel* ProgramWindow::addLabel(const QString& name, const std::string& text, in
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setCaption(label, text);
     return label;
+}
+
+void ProgramWindow::addLogo(const LogoLabel& initial, const LogoLabel& rest) {
+    QLabel* big = addLabel(QString::fromLatin1(initial.name), "V", initial.left, initial.top, initial.width,
+                           initial.height);
+    applyFont(big, {"Times New Roman", initial.points});
+    QLabel* small = addLabel(QString::fromLatin1(rest.name), "antaro", rest.left, rest.top, rest.width, rest.height);
+    FontSpec spec{"Times New Roman", rest.points, false, true};
+    QFont font = fontOf(spec);
+    while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(small->text()) > small->width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    small->setFont(font);
 }
 
 QPushButton* ProgramWindow::addButton(const QString& name, const std::string& caption, int left, int top, int width,

@@ -19,6 +19,14 @@ protected:
 
     // Controls placed in twips; objectName is the control's name.
     QLabel* addLabel(const QString& name, const std::string& text, int left, int top, int width, int height);
+    // The product logo in two labels: the initial large, the rest of the name in italics beside
+    // it, made smaller where the name would not fit its label.
+    struct LogoLabel {
+        const char* name;
+        int left, top, width, height;
+        double points;
+    };
+    void addLogo(const LogoLabel& initial, const LogoLabel& rest);
     QPushButton* addButton(const QString& name, const std::string& caption, int left, int top, int width,
                            int height);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -154,7 +155,9 @@ TEST_F(Form1Screen, ExitAndTheLabelsStandWhereTheLayoutPutsThem) {
     EXPECT_FALSE(big.italic());
     QFont italic = label("Label2")->font();
     EXPECT_TRUE(italic.families().contains("Times New Roman"));
-    EXPECT_DOUBLE_EQ(italic.pointSizeF(), 36);
+    // The rest of the name is set as large as its label lets it be, up to 36 points.
+    EXPECT_LE(italic.pointSizeF(), 36);
+    EXPECT_LE(QFontMetrics(italic).horizontalAdvance(label("Label2")->text()), label("Label2")->width());
     EXPECT_TRUE(italic.italic());
     QFont tm = label("Label3")->font();
     EXPECT_TRUE(tm.families().contains("MS Sans Serif"));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -459,8 +460,8 @@ TEST_F(Form2Test, ControlsStandWhereTheLayoutPutsThem) {
         double points;
         const char* text;
     } places[] = {
-        {"Label3", 4080, 0, 2055, 1335, "Times New Roman", 48, "Vantaro"},
-        {"Label5", 4553, 120, 1335, 1095, "Times New Roman", 36, "Vantaro"},
+        {"Label3", 4080, 0, 2055, 1335, "Times New Roman", 48, "V"},
+        {"Label5", 4553, 120, 1335, 1095, "Times New Roman", 0, "antaro"},
         {"Label7", 5760, 120, 375, 255, "MS Sans Serif", 8.25, "TM"},
         {"Label2", 6953, 120, 2175, 495, "MS Sans Serif", 8.25, nullptr},
         {"Title", 1193, 960, 7095, 615, "Times New Roman", 18, nullptr},
@@ -482,14 +483,20 @@ TEST_F(Form2Test, ControlsStandWhereTheLayoutPutsThem) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), twipsRect(p.left, p.top, p.width, p.height));
         EXPECT_EQ(w->font().families().value(0), QString::fromLatin1(p.family));
-        EXPECT_DOUBLE_EQ(w->font().pointSizeF(), p.points);
+        if (p.points > 0) {
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), p.points);
+        }
         if (p.text) {
             QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
                                                    : qobject_cast<QPushButton*>(w)->text();
             EXPECT_EQ(text, QString::fromLatin1(p.text));
         }
     }
-    EXPECT_TRUE(control(QStringLiteral("Label5"))->font().italic());
+    // The rest of the logo's name: as large as its label lets it be, up to 36 points.
+    auto* rest = control<QLabel>(QStringLiteral("Label5"));
+    EXPECT_TRUE(rest->font().italic());
+    EXPECT_LE(rest->font().pointSizeF(), 36);
+    EXPECT_LE(QFontMetrics(rest->font()).horizontalAdvance(rest->text()), rest->width());
     EXPECT_TRUE(control(QStringLiteral("Label7"))->font().bold());
     EXPECT_TRUE(control(QStringLiteral("Label7"))->font().underline());
     EXPECT_TRUE(control<QLineEdit>(QStringLiteral("Text1"))->alignment() & Qt::AlignRight);
