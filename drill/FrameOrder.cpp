@@ -1,0 +1,74 @@
+#include "drill/FrameOrder.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "platform/Random.h"
+
+void shuffleframes(DrillState& d, Random& random) {
+    const int count = d.framecount;
+    if (!d.shuffle) {
+        // Position framecount is filled too; it is never shown.
+        for (int i = 0; i <= count && i < kFrameRows; ++i) d.order[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+        return;
+    }
+    if (count <= 0) return;
+    std::vector<float> key(static_cast<std::size_t>(count));
+    for (auto& k : key) k = random.next();
+    // Repeated exchange passes move a larger key ahead and never swap equal keys: that is a
+    // stable sort by falling key, done here in n log n instead of n squared comparisons.
+    std::vector<std::int16_t> frames(static_cast<std::size_t>(count));
+    std::iota(frames.begin(), frames.end(), std::int16_t{0});
+    std::stable_sort(frames.begin(), frames.end(), [&key](std::int16_t a, std::int16_t b) {
+        return key[static_cast<std::size_t>(a)] > key[static_cast<std::size_t>(b)];
+    });
+    std::copy(frames.begin(), frames.end(), d.order.begin());
+}
+
+bool isRemoved(const DrillState& d, int frameIndex) {
+    const int last = std::min<int>(d.removedcount, kFrameRows - 1);
+    for (int r = 1; r <= last; ++r)
+        if (d.removed[static_cast<std::size_t>(r)] == frameIndex) return true;
+    return false;
+}
+
+int nextframe(DrillState& d, Random& random, DeckHooks& hooks) {
+    int freshOrders = 0;
+    for (;;) {
+        ++d.pos;
+        if (d.pos >= d.framecount) {
+            // A whole fresh order already searched in this call holds nothing to show: searching
+            // on would never end.
+            if (++freshOrders > 1 || d.framecount <= 0) return -1;
+            shuffleframes(d, random);
+            hooks.stopTimer();
+            d.pos = 0;
+            hooks.reloadRemoved();
+            hooks.startTimer();
+        }
+        const int frame = d.order[static_cast<std::size_t>(d.pos)];
+        if (!isRemoved(d, frame)) return frame;
+    }
+}
+
+void stepback(DrillState& d) {
+    d.pos = static_cast<std::int16_t>(d.pos - 2);
+    if (d.pos < 0) d.pos = -1;
+}
+
+int previousframe(DrillState& d, Random& random, DeckHooks& hooks) {
+    stepback(d);
+    return nextframe(d, random, hooks);
+}
+
+void clearrun(DrillState& d) {
+    const int last = std::min<int>(d.framecount, kFrameRows - 1);
+    for (int r = 0; r <= last; ++r) {
+        Frame& frame = d.frames[static_cast<std::size_t>(r)];
+        frame.question.clear();
+        for (auto& answer : frame.answers) answer.clear();
+        frame.type.clear();
+        d.removed[static_cast<std::size_t>(r)] = 0;
+    }
+}
