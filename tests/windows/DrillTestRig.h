@@ -1,0 +1,56 @@
+#pragma once
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <string>
+
+#include "core/Module1.h"
+#include "platform/PosixDisk.h"
+#include "platform/testing/FakeBoxes.h"
+#include "platform/testing/FaultyDisk.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestDoubles.h"
+#include "screens/Screens.h"
+
+// The program's state and windows over a temporary data folder and the drill fixtures' content.
+struct DrillTestRig {
+    TempFolder dir;
+    PosixDisk real;
+    FaultyDisk disk{real};
+    FakeBoxes boxes;
+    FixedClock clock;
+    FixedLocale locale;
+    ScriptedRandom random;
+    ThrowingProgramEnd end;
+    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
+    Module1 m{services};
+    Screens screens{m};
+
+    DrillTestRig() {
+        makeFolder(dir / "data");
+        m.s.datafolder = dir.path() + "/";
+        m.s.contentfolder = VANTARO_FIXTURES "/drill/content";
+        m.s.modulenames[0] = "Grammar";
+        m.s.modulenum = 0;
+        m.s.modulecaption = "Grammar";
+        const char* units[] = {"Commas", "Order", "Locked", "Long", "Short", "Empty", "Broken", "Single"};
+        for (std::size_t i = 0; i < std::size(units); ++i) m.s.unitnames[i] = units[i];
+        m.s.unitext = ".txt";
+        m.s.encrypted = false;
+        m.s.username = "Ann";
+        m.s.timelimit = -1;
+        clock.time = DateTime{2007, 6, 15, 14, 3, 22, 5};
+    }
+    std::string recordPath() const { return dir / "data/record.txt"; }
+    std::string record() const { return pathExists(recordPath()) ? readFile(recordPath()) : std::string(); }
+};
+
+template <class T>
+T* control(QWidget& window, const QString& name) {
+    return window.findChild<T*>(name);
+}
+inline QString labelText(QWidget& window, const QString& name) {
+    QLabel* label = control<QLabel>(window, name);
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(name);
+}
