@@ -1,6 +1,101 @@
 #include "screens/Summary.h"
 
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/ContentErrors.h"
+#include "core/Module1.h"
+#include "files/NumberForms.h"
+#include "platform/Disk.h"
+#include "platform/Locale.h"
+#include "platform/NumberText.h"
+#include "platform/qt/Cp1252.h"
+#include "platform/qt/Twips.h"
+#include "screens/Form1.h"
+#include "screens/Form2.h"
 #include "screens/Screens.h"
 
-Summary::Summary(Module1& m, Screens& screens) : ProgramWindow(m, "Summary", "Summary", 9480, 7080), screens_(screens) {}
-void Summary::screenrefresh() {}
+namespace {
+
+QLabel* rightAligned(QLabel* label) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+// aimtext holds the aim in the locale's form; read it back with the same decimal sign.
+double aimValue(const std::string& aimtext, char decimalSign) {
+    std::string text = aimtext;
+    for (char& c : text)
+        if (c == decimalSign) c = '.';
+    try {
+        return leadingNumber(text);
+    } catch (const ProgramError&) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+Summary::Summary(Module1& m, Screens& screens)
+    : ProgramWindow(m, "Summary", "Summary", 9480, 7080), screens_(screens) {
+    // Controls without a font of their own take the classic dialog font.
+    applyFont(this, {"MS Sans Serif", 8.25});
+    UnitCaption_ = addLabel("UnitCaption", "Unit: _______", 2161, 840, 5412, 492);
+    applyFont(UnitCaption_, {"MS Sans Serif", 12, true});
+    UnitCaption_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    addLabel("Label6", "Aim", 2880, 2160, 2295, 255);
+    aim_ = rightAligned(addLabel("aim", "", 5820, 2160, 1215, 255));
+    addLabel("Label2", "Number of Frames Remaining", 2820, 2640, 2295, 255);
+    numframes_ = rightAligned(addLabel("numframes", "", 5820, 2640, 1215, 255));
+    addLabel("Label10", "Number Right Per Minute", 2820, 3120, 2055, 255);
+    minright_ = rightAligned(addLabel("minright", "", 5820, 3120, 1215, 255));
+    addLabel("Label9", "Number Wrong Per Minute", 2820, 3600, 2055, 255);
+    minwrong_ = rightAligned(addLabel("minwrong", "", 5820, 3600, 1215, 255));
+    addLabel("Label15", "Total Time In Minutes", 2820, 4080, 2055, 255);
+    totaltime_ = rightAligned(addLabel("totaltime", "", 5820, 4080, 1215, 255));
+
+    applyFont(addLabel("Label4", "Remember to graph your results!", 2100, 4680, 5295, 495), {"MS Sans Serif", 18});
+
+    QPushButton* exit = addButton("Command1", "Exit", 1073, 5760, 1935, 735);
+    Drill_ = addButton("Drill", "Select New _____ Unit", 3233, 5760, 3015, 735);
+    QPushButton* module = addButton("Command2", "Select New Module", 6473, 5760, 1935, 735);
+    connect(exit, &QPushButton::clicked, this, &Summary::Command1_Click);
+    connect(Drill_, &QPushButton::clicked, this, &Summary::Drill_Click);
+    connect(module, &QPushButton::clicked, this, &Summary::Command2_Click);
+
+    // The logo across the top, with its trademark mark.
+    applyFont(addLabel("Label1", "V", 4200, -120, 1335, 735), {"Times New Roman", 48});
+    applyFont(addLabel("Label5", "antaro", 4680, 0, 1452, 732), {"Times New Roman", 36, false, true});
+    applyFont(addLabel("Label7", "TM", 5880, 0, 372, 252), {"MS Sans Serif", 8.25, true, false, true});
+}
+
+void Summary::screenrefresh() {
+    const char sign = m_.sys.locale.decimalSign();
+    Drill_->setText(fromCp1252("Select New " + m_.s.modulecaption + " Unit"));
+    setCaption(UnitCaption_, entry(m_.s.unitnames, m_.s.unitnum) + " Unit");
+    const double minutes = m_.s.elapsed / 60.0;
+    setCaption(aim_, localeNumber(aimValue(m_.s.aimtext, sign), sign));
+    setCaption(numframes_, localeNumber(m_.s.framesleft, sign));
+    setCaption(totaltime_, localeNumber(roundTwoDecimals(minutes), sign));
+    if (minutes != 0) {
+        setCaption(minright_, localeNumber(roundTwoDecimals(m_.s.numright / minutes), sign));
+        setCaption(minwrong_, localeNumber(roundTwoDecimals(m_.s.numwrong / minutes), sign));
+    }
+}
+
+void Summary::Command1_Click() { screens_.endProgram(); }
+
+void Summary::Drill_Click() {
+    m_.resetcounts();
+    screens_.form2().show();
+    hide();
+}
+
+void Summary::Command2_Click() {
+    runIgnoringErrors([&] { screens_.form1().Init(); });
+    runIgnoringErrors([&] { hide(); });
+    runIgnoringErrors([&] { m_.sys.disk.closeAll(); });
+    runIgnoringErrors([&] { screens_.form1().show(); });
+    runIgnoringErrors([&] { hide(); });
+}

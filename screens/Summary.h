@@ -2,12 +2,28 @@
 #include "screens/ProgramWindow.h"
 
 class Screens;
+class QLabel;
+class QPushButton;
 
-// TODO: filled by its own issue.
+// The summary screen: the result of the drill run just ended, and the way on.
 class Summary : public ProgramWindow {
 public:
     Summary(Module1& m, Screens& screens);
+
+    // Fills the unit, the aim, the frames left, the total time and, when time was counted, the rates.
     void screenrefresh();
+
 private:
+    void Command1_Click();  // Exit
+    void Drill_Click();     // Select New Unit
+    void Command2_Click();  // Select New Module
+
     Screens& screens_;
+    QLabel* UnitCaption_ = nullptr;
+    QLabel* aim_ = nullptr;
+    QLabel* numframes_ = nullptr;
+    QLabel* minright_ = nullptr;
+    QLabel* minwrong_ = nullptr;
+    QLabel* totaltime_ = nullptr;
+    QPushButton* Drill_ = nullptr;
 };
