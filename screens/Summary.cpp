@@ -65,8 +65,7 @@ Summary::Summary(Module1& m, Screens& screens)
     connect(module, &QPushButton::clicked, this, &Summary::Command2_Click);
 
     // The logo across the top, with its trademark mark.
-    applyFont(addLabel("Label1", "V", 4200, -120, 1335, 735), {"Times New Roman", 48});
-    applyFont(addLabel("Label5", "antaro", 4680, 0, 1452, 732), {"Times New Roman", 36, false, true});
+    addLogo({"Label1", 4200, -120, 1335, 735, 48}, {"Label5", 4680, 0, 1452, 732, 36});
     applyFont(addLabel("Label7", "TM", 5880, 0, 372, 252), {"MS Sans Serif", 8.25, true, false, true});
 }
 

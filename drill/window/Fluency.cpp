@@ -115,7 +115,7 @@ bool Fluency::initalizefluency() {
         if (error.isContentError() || !error.file().empty())
             showContentError(m_, error);
         else
-            showContentError(m_, ProgramError(error.number(), error.description(), unitFilePath(m_)));
+            showContentError(m_, ProgramError::content(unitFilePath(m_), 0, error.description()));
         m_.resetcounts();
         screens_.form2().show();
         return false;

@@ -3,10 +3,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
+#include <cstdio>
 #include <string>
 
 #include "core/Module1.h"
 #include "platform/PosixDisk.h"
+#include "platform/ProcessEnd.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
@@ -44,6 +46,45 @@ struct DrillTestRig {
     }
     std::string recordPath() const { return dir / "data/record.txt"; }
     std::string record() const { return pathExists(recordPath()) ? readFile(recordPath()) : std::string(); }
+};
+
+// Says that the program ends, then ends the process as the real program does.
+class MarkedEnd : public ProgramEnd {
+public:
+    [[noreturn]] void endNow() override {
+        std::fputs("the program ends here", stderr);
+        real_.endNow();
+    }
+
+private:
+    ProcessEnd real_;
+};
+
+// The windows over the same content with the real end of the program, for death tests.
+struct EndingRig {
+    TempFolder dir;
+    PosixDisk disk;
+    FakeBoxes boxes;
+    FixedClock clock;
+    FixedLocale locale;
+    ScriptedRandom random;
+    MarkedEnd end;
+    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
+    Module1 m{services};
+    Screens screens{m};
+
+    EndingRig() {
+        makeFolder(dir / "data");
+        m.s.datafolder = dir.path() + "/";
+        m.s.contentfolder = VANTARO_FIXTURES "/drill/content";
+        m.s.modulenames[0] = "Grammar";
+        m.s.modulecaption = "Grammar";
+        m.s.unitnames[0] = "Commas";
+        m.s.unitext = ".txt";
+        m.s.username = "Ann";
+        m.s.timelimit = 60;
+    }
+    std::string recordPath() const { return dir / "data/record.txt"; }
 };
 
 template <class T>

@@ -429,12 +429,16 @@ TEST_F(FluencyTest, StopBeforeTheFirstSecondWritesNoRecord) {
     EXPECT_TRUE(screens.summary().isVisible());
 }
 
-TEST_F(FluencyTest, ClosingTheWindowEndsTheProgramWithoutARecord) {
-    ASSERT_TRUE(start(Commas, 60));
-    ticks(10);
-    EXPECT_THROW(f.close(), ProgramEnded);
-    EXPECT_EQ(end.ends, 1);
-    EXPECT_FALSE(pathExists(recordPath()));
+TEST(FluencyDeathTest, ClosingTheWindowEndsTheProgramWithoutARecord) {
+    EndingRig rig;
+    Fluency& f = rig.screens.fluency();
+    ASSERT_TRUE(f.initalizefluency());
+    for (int i = 0; i < 10; ++i) f.Timer1_Timer();
+    EXPECT_EXIT(f.close(), ::testing::ExitedWithCode(0), "the program ends here");
+    EXPECT_FALSE(pathExists(rig.recordPath()));
+    // The same run ended by Stop does write its record, so the check above can fail.
+    f.findChild<QPushButton*>("Stop")->click();
+    EXPECT_TRUE(pathExists(rig.recordPath()));
 }
 
 TEST_F(FluencyTest, RendersTheQuestionAndTheAnswerState) {
