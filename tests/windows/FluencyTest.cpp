@@ -454,3 +454,29 @@ TEST_F(FluencyTest, RendersTheQuestionAndTheAnswerState) {
     click("Answer");
     EXPECT_TRUE(f.grab().save(VANTARO_RENDER_DIR "/fluency-answer.png"));
 }
+
+TEST_F(FluencyTest, OneFrameUnitShowsItAgainAndReadsTheListAtEveryEndOfTheDeck) {
+    ASSERT_TRUE(start(Single));
+    const int readsAtStart = disk.count(DiskOp::FileExists);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(question(), "Only frame");
+        click("Answer");
+        click(i % 2 ? "Wrong" : "Right");
+    }
+    EXPECT_EQ(question(), "Only frame");
+    EXPECT_EQ(disk.count(DiskOp::FileExists), readsAtStart + 3);
+    EXPECT_TRUE(f.timer()->isActive());
+}
+
+TEST_F(FluencyTest, FrameTypeInstructionStandsInFrontOfTheQuestion) {
+    ASSERT_TRUE(start(Order));
+    EXPECT_EQ(question(), "Frame zero") << "the reader leaves every type empty";
+    f.drill().frames[1].type = "rev";
+    f.drill().frames[2].type = "blanki";
+    click("Answer");
+    click("Right");
+    EXPECT_EQ(question(), "Revise for concision:Frame one");
+    click("Answer");
+    click("Right");
+    EXPECT_EQ(question(), "Frame two");
+}
