@@ -466,6 +466,10 @@ TEST_F(FluencyTest, OneFrameUnitShowsItAgainAndReadsTheListAtEveryEndOfTheDeck) 
     EXPECT_EQ(question(), "Only frame");
     EXPECT_EQ(disk.count(DiskOp::FileExists), readsAtStart + 3);
     EXPECT_TRUE(f.timer()->isActive());
+    EXPECT_EQ(random.seeds, 1) << "seeded once per run, not at each fresh order";
+    click("Stop");
+    ASSERT_TRUE(start(Single));
+    EXPECT_EQ(random.seeds, 2);
 }
 
 TEST_F(FluencyTest, FrameTypeInstructionStandsInFrontOfTheQuestion) {
