@@ -40,12 +40,22 @@ TEST(Twips, FifteenTwipsAPixel) {
 }
 
 namespace {
-// Answers the next modal box from inside its own event loop, after checking what it shows.
+// Answers the next modal box from inside its own event loop, after checking what it shows. Waits
+// for the box to come up, since a dialog may take a while to build; gives up after five seconds.
 template <typename Check>
-void whenModal(Check check) {
-    QTimer::singleShot(50, qApp, [check] {
+void whenModal(Check check, int attempt = 0) {
+    QTimer::singleShot(20, qApp, [check, attempt] {
         QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
+        if (!modal && attempt < 250) {
+            whenModal(check, attempt + 1);
+            return;
+        }
+        if (!modal) {
+            ADD_FAILURE() << "no modal box came up";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+            return;
+        }
         check(modal);
     });
 }
