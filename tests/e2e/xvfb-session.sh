@@ -11,6 +11,10 @@ set -euo pipefail
 
 fail() {
     echo "xvfb-session: FAILED: $*" >&2
+    # What the screen showed at that moment, for the one who reads the failure.
+    if [ -n "${shots:-}" ] && [ -n "${DISPLAY:-}" ] && [ -n "${xvfb_pid:-}" ]; then
+        import -window root "$shots/failure.png" 2>/dev/null && echo "xvfb-session: screen at the failure: $shots/failure.png" >&2
+    fi
     exit 1
 }
 
@@ -30,9 +34,16 @@ for tool in Xvfb xdotool import; do
 done
 
 work=$(mktemp -d)
+datafolder=$work/learner
 xvfb_pid=""
 app_pid=""
 cleanup() {
+    # The data folder and the program's output stay beside the screenshots.
+    if [ -d "$shots" ]; then
+        rm -rf "$shots/data"
+        [ -d "$datafolder/data" ] && cp -r "$datafolder/data" "$shots/data" || true
+        [ -f "$work/vantaro.log" ] && cp "$work/vantaro.log" "$shots/vantaro.log" || true
+    fi
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
@@ -139,7 +150,6 @@ wait_bytes() {
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
-datafolder=$work/learner
 mkdir -p "$datafolder"
 cp -r "$fixture" "$work/content"
 printf 'Ann\r\n 15 \r\n' >"$work/user-new"
@@ -224,7 +234,6 @@ for _ in $(seq 100); do
     [ -s "$data/record.txt" ] && [ -s "$data/record.enc" ] && break
     sleep 0.1
 done
-cp -r "$data" "$shots/data"
 cmp -s "$data/user.txt" "$work/user-1min" || fail "user.txt is $(od -c "$data/user.txt" | head -3), not Ann and 1 minute"
 cmp -s "$data/EditingCommas.skp" "$work/removed-2" || fail "the removal list is $(od -c "$data/EditingCommas.skp" | head -3), not frame 2"
 [ "$(ls "$data" | sort | tr '\n' ' ')" = "EditingCommas.skp record.enc record.txt user.txt " ] ||
