@@ -23,6 +23,8 @@ constexpr int kNameRole = Qt::UserRole;
 
 Maintenance::Maintenance(Module1& m, Screens& screens)
     : ProgramWindow(m, "Maintenance", "Maintenance", 10185, 7245), screens_(screens) {
+    // The classic window font, as on the other windows.
+    applyFont(this, {"MS Sans Serif", 8.25});
     addLabel(QStringLiteral("Label1"), "Select the file that you wish to remove.", 720, 120, 6735, 255);
 
     File1_ = new QListWidget(this);

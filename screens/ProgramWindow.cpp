@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "core/Module1.h"
 #include "platform/ProgramEnd.h"
 #include "platform/qt/Cp1252.h"
@@ -45,14 +47,16 @@ QLabel* ProgramWindow::addLabel(const QString& name, const std::string& text, in
     return label;
 }
 
-void ProgramWindow::addLogo(const LogoLabel& initial, const LogoLabel& rest) {
+void ProgramWindow::addLogo(const LogoLabel& initial, const LogoLabel& rest, int keepClearFrom) {
     QLabel* big = addLabel(QString::fromLatin1(initial.name), "V", initial.left, initial.top, initial.width,
                            initial.height);
     applyFont(big, {"Times New Roman", initial.points});
     QLabel* small = addLabel(QString::fromLatin1(rest.name), "antaro", rest.left, rest.top, rest.width, rest.height);
     FontSpec spec{"Times New Roman", rest.points, false, true};
     QFont font = fontOf(spec);
-    while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(small->text()) > small->width())
+    int room = small->width();
+    if (keepClearFrom > rest.left) room = std::min(room, twips(keepClearFrom - rest.left));
+    while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(small->text()) > room)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     small->setFont(font);
 }

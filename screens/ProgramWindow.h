@@ -26,7 +26,8 @@ protected:
         int left, top, width, height;
         double points;
     };
-    void addLogo(const LogoLabel& initial, const LogoLabel& rest);
+    // keepClearFrom: a left edge in twips (of the trademark mark) that the name must not reach.
+    void addLogo(const LogoLabel& initial, const LogoLabel& rest, int keepClearFrom = 0);
     QPushButton* addButton(const QString& name, const std::string& caption, int left, int top, int width,
                            int height);
 

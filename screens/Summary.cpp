@@ -65,7 +65,8 @@ Summary::Summary(Module1& m, Screens& screens)
     connect(module, &QPushButton::clicked, this, &Summary::Command2_Click);
 
     // The logo across the top, with its trademark mark.
-    addLogo({"Label1", 4200, -120, 1335, 735, 48}, {"Label5", 4680, 0, 1452, 732, 36});
+    // "TM" stands at the same height as the name, at 5880.
+    addLogo({"Label1", 4200, -120, 1335, 735, 48}, {"Label5", 4680, 0, 1452, 732, 36}, 5880);
     applyFont(addLabel("Label7", "TM", 5880, 0, 372, 252), {"MS Sans Serif", 8.25, true, false, true});
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
 
 #include "DrillTestRig.h"
 #include "platform/qt/Twips.h"
@@ -94,6 +95,10 @@ TEST_F(SummaryTest, ControlsStandAtTheirPlacesWithTheirTexts) {
         EXPECT_EQ(got.italic(), font.italic) << font.name;
         EXPECT_EQ(got.underline(), font.underline) << font.name;
     }
+    // The name ends before the trademark mark beside it at the same height.
+    QLabel* rest = control<QLabel>(summary(), "Label5");
+    QLabel* mark = control<QLabel>(summary(), "Label7");
+    EXPECT_LE(rest->x() + QFontMetrics(rest->font()).horizontalAdvance(rest->text()), mark->x());
 }
 
 TEST_F(SummaryTest, FirstLoadRefreshesUnseenWithTheFirstUnit) {
