@@ -10,23 +10,14 @@
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 const char* const kDiskBox = "Error #500-Put a floppy disk in the drive";
 
-class RecordLogTest : public ::testing::Test {
+class RecordLogTest : public ::testing::Test, protected TestWorld {
 protected:
-    TempFolder dir;
-    PosixDisk real;
-    FaultyDisk disk{real};
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
 
     void SetUp() override {
         makeFolder(dir / "data");

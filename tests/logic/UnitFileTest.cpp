@@ -13,24 +13,15 @@
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
 // A content folder with the module "Grammar" and its unit "Unit 1", plain or enciphered.
-class UnitFileTest : public ::testing::TestWithParam<bool> {
+class UnitFileTest : public ::testing::TestWithParam<bool>, protected TestWorld {
 protected:
-    TempFolder dir;
-    PosixDisk real;
-    FaultyDisk disk{real};
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
     DrillState d;
 
     void SetUp() override {

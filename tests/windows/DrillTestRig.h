@@ -14,19 +14,10 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 #include "screens/Screens.h"
+#include "tests/support/TestWorld.h"
 
 // The program's state and windows over a temporary data folder and the drill fixtures' content.
-struct DrillTestRig {
-    TempFolder dir;
-    PosixDisk real;
-    FaultyDisk disk{real};
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
+struct DrillTestRig : TestWorld {
     Screens screens{m};
 
     DrillTestRig() {

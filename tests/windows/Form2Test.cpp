@@ -26,23 +26,14 @@
 #include "screens/Form3.h"
 #include "screens/Maintenance.h"
 #include "screens/Screens.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class Form2Test : public ::testing::Test {
+class Form2Test : public ::testing::Test, protected TestWorld {
 protected:
-    TempFolder dir;
-    PosixDisk real;
-    FaultyDisk disk{real};
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
     Screens screens{m};
     Form2& form = screens.form2();
 
