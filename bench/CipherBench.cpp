@@ -17,4 +17,4 @@ void BM_Cipher(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Cipher)->Arg(70)->Arg(32766);
-BENCHMARK_MAIN();
+
