@@ -5,5 +5,8 @@
 // A text of 32,767 bytes or more is refused with ProgramError 6 (overflow).
 std::string encryptline(const std::string& text, const std::string& key);
 std::string decryptline(const std::string& text, const std::string& key);
+// decryptline in the text's own storage, for readers that replace each line as they read it.
+// A refused text is left as it was.
+void decryptInPlace(std::string& text, const std::string& key);
 
 inline constexpr std::size_t kCipherMaxLength = 32766;
