@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -53,6 +57,25 @@ void writeAll(int fd, const std::string& bytes, const std::string& path) {
         done += static_cast<std::size_t>(n);
     }
 }
+
+// The first carriage return or line feed in [p, end), or end. Sixteen bytes a step where the
+// processor allows it: lines are short, but a unit file holds tens of thousands of them.
+const char* findLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
+        p += 16;
+    }
+#endif
+    while (p != end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
+constexpr std::size_t kReadAhead = 256 * 1024;
 
 }  // namespace
 
@@ -190,18 +213,21 @@ bool PosixDisk::fill(OpenFile& f) {
         f.buffer.erase(0, f.at);
         f.at = 0;
     }
-    char chunk[65536];
+    // Read straight into the buffer's tail.
+    const std::size_t kept = f.buffer.size();
+    f.buffer.resize(kept + kReadAhead);
     for (;;) {
-        ssize_t n = ::read(f.fd, chunk, sizeof chunk);
+        ssize_t n = ::read(f.fd, f.buffer.data() + kept, kReadAhead);
         if (n < 0) {
             if (errno == EINTR) continue;
+            f.buffer.resize(kept);
             fail(errno, f.path);
         }
+        f.buffer.resize(kept + static_cast<std::size_t>(n));
         if (n == 0) {
             f.drained = true;
             return false;
         }
-        f.buffer.append(chunk, static_cast<std::size_t>(n));
         return true;
     }
 }
@@ -219,8 +245,7 @@ std::string PosixDisk::readLine(int file) {
         if (f.at >= f.buffer.size() && !fill(f)) return line;
         const char* begin = f.buffer.data() + f.at;
         const char* end = f.buffer.data() + f.buffer.size();
-        const char* stop = begin;
-        while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
+        const char* stop = findLineEnd(begin, end);
         line.append(begin, stop);
         f.at += static_cast<std::size_t>(stop - begin);
         if (stop == end) continue;
