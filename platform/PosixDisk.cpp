@@ -238,11 +238,17 @@ int PosixDisk::peek(OpenFile& f) {
 }
 
 std::string PosixDisk::readLine(int file) {
+    std::string line;
+    readLineInto(file, line);
+    return line;
+}
+
+void PosixDisk::readLineInto(int file, std::string& line) {
     OpenFile& f = findInput(file);
     if (peek(f) < 0) throw ProgramError::of(errnum::InputPastEnd);
-    std::string line;
+    line.clear();
     for (;;) {
-        if (f.at >= f.buffer.size() && !fill(f)) return line;
+        if (f.at >= f.buffer.size() && !fill(f)) return;
         const char* begin = f.buffer.data() + f.at;
         const char* end = f.buffer.data() + f.buffer.size();
         const char* stop = findLineEnd(begin, end);
@@ -252,7 +258,7 @@ std::string PosixDisk::readLine(int file) {
         char ending = *stop;
         ++f.at;
         if (ending == '\r' && peek(f) == '\n') ++f.at;
-        return line;
+        return;
     }
 }
 

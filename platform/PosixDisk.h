@@ -22,6 +22,7 @@ public:
     std::vector<std::string> listFiles(const std::string& folder, const std::string& suffix) override;
     int open(const std::string& path, OpenMode mode) override;
     std::string readLine(int file) override;
+    void readLineInto(int file, std::string& line) override;
     double readNumber(int file) override;
     void writeLine(int file, const std::string& text) override;
     bool atEnd(int file) override;
