@@ -1,5 +1,7 @@
 #include "files/UnitFile.h"
 
+#include <string_view>
+
 #include "core/Module1.h"
 #include "drill/DrillState.h"
 #include "files/LineCipher.h"
@@ -12,7 +14,9 @@
 
 namespace {
 
-bool isMarker(const std::string& line) { return line == "id" || line == "norand" || line == "noskip"; }
+// string_view compares the length first, so most lines are told apart without a byte compared.
+bool isMarker(std::string_view line) { return line == "id" || line == "norand" || line == "noskip"; }
+bool isAns(std::string_view line) { return line == "ans"; }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -39,20 +43,25 @@ public:
     UnitReader& operator=(const UnitReader&) = delete;
 
     bool atEnd() { return m_.sys.disk.atEnd(file_); }
-    // The next line, deciphered when the content is enciphered.
-    std::string line() {
-        std::string text = raw();
-        if (!m_.s.encrypted) return text;
+    // The next line into text, deciphered when the content is enciphered. A pass keeps one
+    // string for its lines, so reading costs no allocation per line.
+    void line(std::string& text) {
+        raw(text);
+        if (!m_.s.encrypted) return;
         try {
-            return decryptline(text, m_.sys.cipherkey);
+            decryptInPlace(text, m_.sys.cipherkey);
         } catch (const ProgramError&) {
             throw fault("The line is too long to decipher.");
         }
     }
-    std::string raw() {
-        std::string text = m_.sys.disk.readLine(file_);
-        ++lineNumber_;
+    std::string line() {
+        std::string text;
+        line(text);
         return text;
+    }
+    void raw(std::string& text) {
+        m_.sys.disk.readLineInto(file_, text);
+        ++lineNumber_;
     }
     void close() {
         int file = file_;
@@ -105,6 +114,7 @@ void countframes(Module1& m, DrillState& d) {
     if (opening == "norand") d.shuffle = false;
     if (opening == "noskip") d.removable = false;
 
+    std::string line;
     enum class Place { BetweenFrames, Question, Answer };
     Place place = Place::BetweenFrames;
     int frameStart = 0;     // first line of the frame being read
@@ -112,7 +122,7 @@ void countframes(Module1& m, DrillState& d) {
     bool trailingBlank = true;  // every line since the last marker is empty
     int frames = 0;
     while (!in.atEnd()) {
-        std::string line = in.line();
+        in.line(line);
         switch (place) {
         case Place::BetweenFrames:
             frameStart = in.lineNumber();
@@ -124,7 +134,7 @@ void countframes(Module1& m, DrillState& d) {
                 throw in.fault("The marker word " + quoted(line) +
                                " stands among the question lines of the frame that begins at line " +
                                std::to_string(frameStart) + "; a question line cannot be a marker word.");
-            if (line == "ans") place = Place::Answer;
+            if (isAns(line)) place = Place::Answer;
             else if (!line.empty()) trailingBlank = false;
             break;
         case Place::Answer:
@@ -163,7 +173,8 @@ void loadframes(Module1& m, DrillState& d) {
     if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
     m.s.aimtext = localeNumber(leadingNumber(in.line()), m.sys.locale.decimalSign());
     if (in.atEnd()) throw in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2);
-    in.raw();  // the opening marker, enciphered or not
+    std::string line;
+    in.raw(line);  // the opening marker, enciphered or not
 
     int i = 0;
     // The counting pass has checked the layout; these guards only meet a file changed since.
@@ -171,7 +182,7 @@ void loadframes(Module1& m, DrillState& d) {
         if (in.atEnd())
             throw in.fault(std::string("The file ends inside frame ") + std::to_string(i) + ", before " + before + ".",
                            in.lineNumber() + 1);
-        return in.line();
+        in.line(line);
     };
     while (!in.atEnd()) {
         if (i >= kMaxFrames) throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
@@ -181,18 +192,19 @@ void loadframes(Module1& m, DrillState& d) {
         // A row keeps no answer line of an earlier unit, also when no run end emptied it.
         for (auto& answer : frame.answers) answer.clear();
 
-        for (std::string line = next("its line \"ans\""); line != "ans"; line = next("its line \"ans\"")) {
+        // Lines are copied into the row's own strings, which keep their storage from run to run.
+        for (next("its line \"ans\""); !isAns(line); next("its line \"ans\"")) {
             if (frame.question.empty()) {
-                frame.question = std::move(line);
+                frame.question = line;
             } else {
                 frame.question += '\r';
                 frame.question += line;
             }
         }
         int k = 0;
-        for (std::string line = next("its closing marker"); !isMarker(line); line = next("its closing marker")) {
+        for (next("its closing marker"); !isMarker(line); next("its closing marker")) {
             if (k < kAnswerLines)
-                frame.answers[static_cast<std::size_t>(k)] = std::move(line);
+                frame.answers[static_cast<std::size_t>(k)] = line;
             else
                 m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
             ++k;
