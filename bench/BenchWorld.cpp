@@ -66,10 +66,11 @@ const BenchContent& benchContent() {
     return content;
 }
 
-BenchWorld::BenchWorld() {
-    const BenchContent& c = benchContent();
-    m.s.contentfolder = c.contentFolder();
-    m.s.datafolder = c.dataFolder();
+BenchWorld::BenchWorld() : BenchWorld(benchContent().contentFolder(), benchContent().dataFolder()) {}
+
+BenchWorld::BenchWorld(const std::string& contentFolder, const std::string& dataFolder) {
+    m.s.contentfolder = contentFolder;
+    m.s.datafolder = dataFolder;
     m.s.encrypted = true;
     m.s.unitext = ".enc";
     m.s.modulenames[0] = kBenchModule;

@@ -50,6 +50,9 @@ struct BenchWorld {
     Module1 m{services};
 
     BenchWorld();
+    // On folders made by another process (a child must not make the content itself: that
+    // would count in its memory).
+    BenchWorld(const std::string& contentFolder, const std::string& dataFolder);
 };
 
 // The frame order by falling key, equal keys kept in index order: what the exchange passes give.
