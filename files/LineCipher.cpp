@@ -11,28 +11,34 @@ typedef unsigned char Lanes __attribute__((vector_size(kLanes)));
 
 // The key stream repeats every L bytes: text position j uses key position (j + 1) mod L. Laid
 // out over a block of whole key periods and whole vectors, the loop runs without a modulo and
-// sixteen bytes at a time. Every caller passes the same key, so the block is made once.
+// sixteen bytes at a time.
+std::string makeStream(const std::string& key) {
+    const std::size_t length = key.size();
+    if (length == 0) return {};
+    const std::size_t period = length * kLanes;
+    const std::size_t block = period * ((512 + period - 1) / period);
+    std::string stream(block, '\0');
+    for (std::size_t j = 0; j < block; ++j) {
+        char c = key[(j + 1) % length];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        stream[j] = c;
+    }
+    return stream;
+}
+
+// Every caller passes the same key, so its stream is made once.
 const std::string& keyStream(const std::string& key) {
     thread_local std::string cachedKey;
     thread_local std::string stream;
     if (key != cachedKey || stream.empty()) {
-        const std::size_t length = key.size();
-        const std::size_t period = length * kLanes;
-        const std::size_t block = period * ((512 + period - 1) / period);
-        stream.assign(block, '\0');
-        for (std::size_t j = 0; j < block; ++j) {
-            char c = key[(j + 1) % length];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            stream[j] = c;
-        }
+        stream = makeStream(key);
         cachedKey = key;
     }
     return stream;
 }
 
 template <int Direction>
-void transform(unsigned char* data, std::size_t size, const std::string& key) {
-    const std::string& stream = keyStream(key);
+void transform(unsigned char* data, std::size_t size, const std::string& stream) {
     const std::size_t block = stream.size();
     const auto* keys = reinterpret_cast<const unsigned char*>(stream.data());
     for (std::size_t base = 0; base < size; base += block) {
@@ -52,24 +58,33 @@ void transform(unsigned char* data, std::size_t size, const std::string& key) {
 }
 
 template <int Direction>
-void transformInPlace(std::string& text, const std::string& key) {
+void transformInPlace(std::string& text, const std::string& stream) {
     if (text.size() > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
-    if (key.empty() || text.empty()) return;
-    transform<Direction>(reinterpret_cast<unsigned char*>(text.data()), text.size(), key);
+    if (stream.empty() || text.empty()) return;
+    transform<Direction>(reinterpret_cast<unsigned char*>(text.data()), text.size(), stream);
 }
 
 }  // namespace
 
 std::string encryptline(const std::string& text, const std::string& key) {
+    if (text.size() > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
     std::string out = text;
-    transformInPlace<1>(out, key);
+    if (!key.empty()) transformInPlace<1>(out, keyStream(key));
     return out;
 }
 
 std::string decryptline(const std::string& text, const std::string& key) {
+    if (text.size() > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
     std::string out = text;
-    transformInPlace<-1>(out, key);
+    if (!key.empty()) transformInPlace<-1>(out, keyStream(key));
     return out;
 }
 
-void decryptInPlace(std::string& text, const std::string& key) { transformInPlace<-1>(text, key); }
+void decryptInPlace(std::string& text, const std::string& key) {
+    if (text.size() > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
+    if (!key.empty()) transformInPlace<-1>(text, keyStream(key));
+}
+
+KeyStream::KeyStream(const std::string& key) : stream_(makeStream(key)) {}
+
+void decryptInPlace(std::string& text, const KeyStream& key) { transformInPlace<-1>(text, key.bytes()); }

@@ -69,3 +69,17 @@ TEST(LineCipherBlocks, ChangingTheKeyBetweenCallsUsesTheNewKey) {
     EXPECT_EQ(encryptline(text, "AB"), byRule(text, "AB", 1));
     EXPECT_EQ(encryptline(text, "ABC"), byRule(text, "ABC", 1));
 }
+
+TEST(LineCipherBlocks, AKeyStreamDeciphersAsItsKey) {
+    for (const char* key : {"", "Q", "vtr", "WXYZ"}) {
+        const KeyStream stream(key);
+        for (std::size_t length : {0u, 1u, 70u, 600u, 32766u}) {
+            std::string text = allCodes(length);
+            std::string inPlace = text;
+            decryptInPlace(inPlace, stream);
+            EXPECT_EQ(inPlace, byRule(text, key, -1)) << key << " " << length;
+        }
+        std::string tooLong = allCodes(32767);
+        EXPECT_THROW(decryptInPlace(tooLong, stream), ProgramError) << key;
+    }
+}
