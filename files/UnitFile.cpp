@@ -24,7 +24,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 // ends with an error (the error that brought it there is the one the learner must see).
 class UnitReader {
 public:
-    explicit UnitReader(Module1& m) : m_(m), path_(unitFilePath(m)) {
+    explicit UnitReader(Module1& m) : m_(m), path_(unitFilePath(m)), key_(m.s.encrypted ? m.sys.cipherkey : "") {
         const std::string& module = entry(m.s.modulenames, m.s.modulenum);
         const std::string& unit = entry(m.s.unitnames, m.s.unitnum);
         requireSafeName(module, "module", m.contentPath("modules.txt"));
@@ -49,7 +49,7 @@ public:
         raw(text);
         if (!m_.s.encrypted) return;
         try {
-            decryptInPlace(text, m_.sys.cipherkey);
+            decryptInPlace(text, key_);
         } catch (const ProgramError&) {
             throw fault("The line is too long to decipher.");
         }
@@ -76,6 +76,7 @@ public:
 private:
     Module1& m_;
     std::string path_;
+    KeyStream key_;  // made once a pass, not once a line
     int file_ = 0;
     int lineNumber_ = 0;
 };
