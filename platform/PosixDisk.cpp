@@ -75,7 +75,7 @@ const char* findLineEnd(const char* p, const char* end) {
     return p;
 }
 
-constexpr std::size_t kReadAhead = 256 * 1024;
+constexpr std::size_t kReadAhead = 64 * 1024;
 
 }  // namespace
 
@@ -196,8 +196,12 @@ int PosixDisk::open(const std::string& path, OpenMode mode) {
 }
 
 PosixDisk::OpenFile& PosixDisk::find(int file) {
+    // A reader asks for the same file line after line; map nodes stay put until erased.
+    if (file == lastNumber_ && last_) return *last_;
     auto it = files_.find(file);
     if (it == files_.end()) throw ProgramError::of(errnum::BadFileNameOrNumber);
+    lastNumber_ = file;
+    last_ = &it->second;
     return it->second;
 }
 
@@ -209,31 +213,30 @@ PosixDisk::OpenFile& PosixDisk::findInput(int file) {
 
 bool PosixDisk::fill(OpenFile& f) {
     if (f.drained) return false;
-    if (f.at > 0) {
-        f.buffer.erase(0, f.at);
-        f.at = 0;
-    }
-    // Read straight into the buffer's tail.
-    const std::size_t kept = f.buffer.size();
-    f.buffer.resize(kept + kReadAhead);
+    // Unread bytes move to the front. The buffer keeps its size from fill to fill, so the
+    // bytes are read straight into it and it is cleared only when it first grows.
+    const std::size_t kept = f.filled - f.at;
+    if (kept > 0 && f.at > 0) std::memmove(f.buffer.data(), f.buffer.data() + f.at, kept);
+    f.at = 0;
+    f.filled = kept;
+    if (f.buffer.size() < kept + kReadAhead) f.buffer.resize(kept + kReadAhead);
     for (;;) {
         ssize_t n = ::read(f.fd, f.buffer.data() + kept, kReadAhead);
         if (n < 0) {
             if (errno == EINTR) continue;
-            f.buffer.resize(kept);
             fail(errno, f.path);
         }
-        f.buffer.resize(kept + static_cast<std::size_t>(n));
         if (n == 0) {
             f.drained = true;
             return false;
         }
+        f.filled = kept + static_cast<std::size_t>(n);
         return true;
     }
 }
 
 int PosixDisk::peek(OpenFile& f) {
-    if (f.at >= f.buffer.size() && !fill(f)) return -1;
+    if (f.at >= f.filled && !fill(f)) return -1;
     return static_cast<unsigned char>(f.buffer[f.at]);
 }
 
@@ -248,9 +251,9 @@ void PosixDisk::readLineInto(int file, std::string& line) {
     if (peek(f) < 0) throw ProgramError::of(errnum::InputPastEnd);
     line.clear();
     for (;;) {
-        if (f.at >= f.buffer.size() && !fill(f)) return;
+        if (f.at >= f.filled && !fill(f)) return;
         const char* begin = f.buffer.data() + f.at;
-        const char* end = f.buffer.data() + f.buffer.size();
+        const char* end = f.buffer.data() + f.filled;
         const char* stop = findLineEnd(begin, end);
         line.append(begin, stop);
         f.at += static_cast<std::size_t>(stop - begin);
@@ -337,12 +340,14 @@ void PosixDisk::close(int file) {
     if (it == files_.end()) throw ProgramError::of(errnum::BadFileNameOrNumber);
     OpenFile f = std::move(it->second);
     files_.erase(it);
+    last_ = nullptr;
     closeFile(f);
 }
 
 void PosixDisk::closeAll() {
     std::map<int, OpenFile> open;
     open.swap(files_);
+    last_ = nullptr;
     std::optional<ProgramError> first;
     for (auto& [number, f] : open) {
         try {

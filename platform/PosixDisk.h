@@ -35,8 +35,9 @@ private:
         OpenMode mode = OpenMode::Input;
         std::string path;
         std::string tempPath;  // Output: the file being written, renamed over path at close
-        std::string buffer;    // Input: bytes read ahead
+        std::string buffer;    // Input: bytes read ahead, in buffer[at, filled)
         std::size_t at = 0;
+        std::size_t filled = 0;
         bool drained = false;
     };
     OpenFile& find(int file);
@@ -47,6 +48,8 @@ private:
 
     std::map<int, OpenFile> files_;
     int nextNumber_ = 1;
+    int lastNumber_ = 0;         // the file last found, and where it is in files_
+    OpenFile* last_ = nullptr;
 };
 
 // The error number for an errno of an operation on path.
