@@ -59,6 +59,11 @@ public:
         line(text);
         return text;
     }
+    // The next line as the file stores it, refused where line() would refuse it.
+    void stored(std::string& text) {
+        raw(text);
+        if (m_.s.encrypted && text.size() > kCipherMaxLength) throw fault("The line is too long to decipher.");
+    }
     void raw(std::string& text) {
         m_.sys.disk.readLineInto(file_, text);
         ++lineNumber_;
@@ -82,6 +87,39 @@ private:
 };
 
 const std::string kMarkerWords = "a marker line (id, norand or noskip)";
+
+// The words a unit file is read by, as the file stores them. Each line is enciphered on its own
+// from its first byte, and byte by byte, so a line deciphers to a word exactly when it equals
+// that word enciphered: the counting pass tells the lines apart without deciphering them.
+class StoredWords {
+public:
+    enum Word { Other, Id, Norand, Noskip, Ans };
+    explicit StoredWords(const Module1& m) {
+        const char* plain[] = {"id", "norand", "noskip", "ans"};
+        for (int i = 0; i < 4; ++i)
+            words_[i] = m.s.encrypted ? encryptline(plain[i], m.sys.cipherkey) : std::string(plain[i]);
+    }
+    Word of(std::string_view line) const {
+        if (line.size() < 2 || line.size() > 6) return Other;
+        for (int i = 0; i < 4; ++i)
+            if (line == words_[i]) return static_cast<Word>(i + 1);
+        return Other;
+    }
+    static bool isMarker(Word w) { return w == Id || w == Norand || w == Noskip; }
+    static const char* plain(Word w) {
+        switch (w) {
+        case Id: return "id";
+        case Norand: return "norand";
+        case Noskip: return "noskip";
+        case Ans: return "ans";
+        case Other: break;
+        }
+        return "";
+    }
+
+private:
+    std::string words_[4];
+};
 
 }  // namespace
 
@@ -115,6 +153,7 @@ void countframes(Module1& m, DrillState& d) {
     if (opening == "norand") d.shuffle = false;
     if (opening == "noskip") d.removable = false;
 
+    const StoredWords words(m);
     std::string line;
     enum class Place { BetweenFrames, Question, Answer };
     Place place = Place::BetweenFrames;
@@ -123,7 +162,8 @@ void countframes(Module1& m, DrillState& d) {
     bool trailingBlank = true;  // every line since the last marker is empty
     int frames = 0;
     while (!in.atEnd()) {
-        in.line(line);
+        in.stored(line);  // a line and its deciphered form have the same length
+        const StoredWords::Word word = words.of(line);
         switch (place) {
         case Place::BetweenFrames:
             frameStart = in.lineNumber();
@@ -131,17 +171,17 @@ void countframes(Module1& m, DrillState& d) {
             place = Place::Question;
             [[fallthrough]];
         case Place::Question:
-            if (isMarker(line))
-                throw in.fault("The marker word " + quoted(line) +
+            if (StoredWords::isMarker(word))
+                throw in.fault("The marker word " + quoted(StoredWords::plain(word)) +
                                " stands among the question lines of the frame that begins at line " +
                                std::to_string(frameStart) + "; a question line cannot be a marker word.");
-            if (isAns(line)) place = Place::Answer;
+            if (word == StoredWords::Ans) place = Place::Answer;
             else if (!line.empty()) trailingBlank = false;
             break;
         case Place::Answer:
-            if (!isMarker(line)) break;
-            if (line == "norand") d.shuffle = false;
-            if (line == "noskip") d.removable = false;
+            if (!StoredWords::isMarker(word)) break;
+            if (word == StoredWords::Norand) d.shuffle = false;
+            if (word == StoredWords::Noskip) d.removable = false;
             if (++frames > kMaxFrames)
                 throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
             lastMarker = in.lineNumber();
