@@ -219,36 +219,43 @@ void loadframes(Module1& m, DrillState& d) {
 
     int i = 0;
     // The counting pass has checked the layout; these guards only meet a file changed since.
-    auto next = [&](const char* before) {
+    // A line is read straight into the row's string where it will stay, which keeps its storage
+    // from run to run: no copy, and no allocation after the first run.
+    auto next = [&](std::string& into, const char* before) {
         if (in.atEnd())
             throw in.fault(std::string("The file ends inside frame ") + std::to_string(i) + ", before " + before + ".",
                            in.lineNumber() + 1);
-        in.line(line);
+        in.line(into);
     };
     while (!in.atEnd()) {
         if (i >= kMaxFrames) throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
         Frame& frame = d.frames[static_cast<std::size_t>(i)];
         frame.type.clear();
-        frame.question.clear();
         // A row keeps no answer line of an earlier unit, also when no run end emptied it.
         for (auto& answer : frame.answers) answer.clear();
 
-        // Lines are copied into the row's own strings, which keep their storage from run to run.
-        for (next("its line \"ans\""); !isAns(line); next("its line \"ans\"")) {
-            if (frame.question.empty()) {
-                frame.question = line;
-            } else {
+        // An empty line only replaces a question that is still empty, so lines go into the
+        // question itself until one is not empty; later ones are joined to it.
+        const char* beforeAns = "its line \"ans\"";
+        next(frame.question, beforeAns);
+        while (frame.question.empty()) next(frame.question, beforeAns);
+        if (isAns(frame.question)) {
+            frame.question.clear();
+        } else {
+            for (next(line, beforeAns); !isAns(line); next(line, beforeAns)) {
                 frame.question += '\r';
                 frame.question += line;
             }
         }
-        int k = 0;
-        for (next("its closing marker"); !isMarker(line); next("its closing marker")) {
-            if (k < kAnswerLines)
-                frame.answers[static_cast<std::size_t>(k)] = line;
-            else
+        for (int k = 0;; ++k) {
+            std::string& into = k < kAnswerLines ? frame.answers[static_cast<std::size_t>(k)] : line;
+            next(into, "its closing marker");
+            if (isMarker(into)) {
+                into.clear();
+                break;
+            }
+            if (k >= kAnswerLines)
                 m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
-            ++k;
         }
         ++i;
     }
