@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/BenchWorld.h"
+#include "drill/FrameOrder.h"
 
 namespace {
 
@@ -43,7 +44,19 @@ void BM_OrderStableSort(benchmark::State& state) {
     }
 }
 
+// The drill's own shuffleframes on the largest unit.
+void BM_Shuffleframes(benchmark::State& state) {
+    DrillState d;
+    d.framecount = kBenchFrames;
+    ScriptedRandom random;
+    for (auto _ : state) {
+        shuffleframes(d, random);
+        benchmark::DoNotOptimize(d.order.data());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_Shuffleframes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderExchangePasses)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderStableSort)->Unit(benchmark::kMicrosecond);
