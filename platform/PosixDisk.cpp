@@ -255,7 +255,7 @@ void PosixDisk::readLineInto(int file, std::string& line) {
         const char* begin = f.buffer.data() + f.at;
         const char* end = f.buffer.data() + f.filled;
         const char* stop = findLineEnd(begin, end);
-        line.append(begin, stop);
+        line.append(begin, static_cast<std::size_t>(stop - begin));
         f.at += static_cast<std::size_t>(stop - begin);
         if (stop == end) continue;
         char ending = *stop;
