@@ -53,6 +53,8 @@ void SummaryReporter::printSummary() const {
          [](double f, double b) { return f <= 3 * b && f < 0.020; }},
         {"Both reading passes", "BM_ReadingPasses", "BM_ReadBaseline", "(part of the unit start)",
          [](double, double) { return true; }},
+        {"User file rewrite, flushed (part of it)", "BM_UserFileRewrite", "BM_ReadBaseline", "(part of the unit start)",
+         [](double, double) { return true; }},
         {"shuffleframes, 1500 frames", "BM_Shuffleframes", "BM_OrderStableSort", "< 0.5 ms",
          [](double f, double) { return f < 0.0005; }},
         {"Order by falling key (stable sort)", "BM_OrderStableSort", "BM_OrderExchangePasses", "< 0.5 ms",
