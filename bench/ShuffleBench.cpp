@@ -60,3 +60,74 @@ void BM_Shuffleframes(benchmark::State& state) {
 BENCHMARK(BM_Shuffleframes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderExchangePasses)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderStableSort)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+struct NoHooks : DeckHooks {
+    void stopTimer() override {}
+    void startTimer() override {}
+    void reloadRemoved() override {}
+};
+
+// The first frame of a run in which all frames but one are removed: nextframe steps past every
+// removed frame of the order, looking each one up in the removal list.
+void BM_NextframeAllButOneRemoved(benchmark::State& state) {
+    DrillState d;
+    d.framecount = kBenchFrames;
+    ScriptedRandom random;
+    shuffleframes(d, random);
+    const int kept = d.order[kBenchFrames - 1];  // the last of the order is the one left
+    d.removedcount = 0;
+    for (int f = 0; f < kBenchFrames; ++f)
+        if (f != kept) d.removed[static_cast<std::size_t>(++d.removedcount)] = static_cast<std::int16_t>(f);
+    NoHooks hooks;
+    for (auto _ : state) {
+        d.pos = -1;
+        int frame = nextframe(d, random, hooks);
+        if (frame != kept) state.SkipWithError("nextframe found another frame");
+        benchmark::DoNotOptimize(frame);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_NextframeAllButOneRemoved)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The same search with the removal list turned into a table by frame index first, once a call:
+// what nextframe would cost with that table (a measure for the drill's own code, not used by it).
+int nextframeByTable(DrillState& d) {
+    std::vector<char> removedFrame(static_cast<std::size_t>(d.framecount), 0);
+    for (int r = 1; r <= d.removedcount; ++r) {
+        int f = d.removed[static_cast<std::size_t>(r)];
+        if (f >= 0 && f < d.framecount) removedFrame[static_cast<std::size_t>(f)] = 1;
+    }
+    for (;;) {
+        ++d.pos;
+        if (d.pos >= d.framecount) return -1;  // the wrap-around is not part of this measure
+        int frame = d.order[static_cast<std::size_t>(d.pos)];
+        if (!removedFrame[static_cast<std::size_t>(frame)]) return frame;
+    }
+}
+
+void BM_NextframeByTableAllButOneRemoved(benchmark::State& state) {
+    DrillState d;
+    d.framecount = kBenchFrames;
+    ScriptedRandom random;
+    shuffleframes(d, random);
+    const int kept = d.order[kBenchFrames - 1];
+    d.removedcount = 0;
+    for (int f = 0; f < kBenchFrames; ++f)
+        if (f != kept) d.removed[static_cast<std::size_t>(++d.removedcount)] = static_cast<std::int16_t>(f);
+    for (auto _ : state) {
+        d.pos = -1;
+        int frame = nextframeByTable(d);
+        if (frame != kept) state.SkipWithError("the table search found another frame");
+        benchmark::DoNotOptimize(frame);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_NextframeByTableAllButOneRemoved)->Unit(benchmark::kMicrosecond);

@@ -59,6 +59,8 @@ void SummaryReporter::printSummary() const {
          [](double f, double) { return f < 0.0005; }},
         {"Order by falling key (stable sort)", "BM_OrderStableSort", "BM_OrderExchangePasses", "< 0.5 ms",
          [](double f, double) { return f < 0.0005; }},
+        {"nextframe, 1499 of 1500 frames removed", "BM_NextframeAllButOneRemoved",
+         "BM_NextframeByTableAllButOneRemoved", "(no goal; a click's wait)", [](double, double) { return true; }},
         {"Cipher, 32766-byte line", "BM_Cipher/32766", "BM_Copy/32766", "> 1 GB/s",
          [](double f, double) { return f > 1e9; }, true},
         {"Cipher, 70-byte line", "BM_Cipher/70", "BM_Copy/70", "> 1 GB/s",
