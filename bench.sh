@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (not part of the tests).
+# Builds and runs the benchmarks (not part of the tests), then prints each figure against its
+# baseline and goal. Without arguments every benchmark runs five times and the medians count;
+# any arguments go to Google Benchmark instead (e.g. --benchmark_filter=UnitStart).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
-exec build/bench/vantaro_bench "$@"
+if [ $# -eq 0 ]; then
+  set -- --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+fi
+echo "Machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
+build/bench/vantaro_bench "$@" 2> >(grep -v -e 'propagateSizeHints' -e 'XDG_RUNTIME_DIR' >&2)

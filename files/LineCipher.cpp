@@ -1,42 +1,90 @@
 #include "files/LineCipher.h"
 
+#include <cstring>
+
 #include "platform/ProgramError.h"
 
 namespace {
-template <int Direction>
-std::string transform(const std::string& text, const std::string& key) {
-    if (text.size() > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
-    if (key.empty()) return text;
-    // The key stream repeats every L bytes: text position j uses key position (j + 1) mod L.
-    // Laid out over a block that is a multiple of L, the loop runs without a modulo. Every
-    // caller passes the same key, so the block is made once.
+
+constexpr std::size_t kLanes = 16;
+typedef unsigned char Lanes __attribute__((vector_size(kLanes)));
+
+// The key stream repeats every L bytes: text position j uses key position (j + 1) mod L. Laid
+// out over a block of whole key periods and whole vectors, the loop runs without a modulo and
+// sixteen bytes at a time.
+std::string makeStream(const std::string& key) {
+    const std::size_t length = key.size();
+    if (length == 0) return {};
+    const std::size_t period = length * kLanes;
+    const std::size_t block = period * ((512 + period - 1) / period);
+    std::string stream(block, '\0');
+    for (std::size_t j = 0; j < block; ++j) {
+        char c = key[(j + 1) % length];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        stream[j] = c;
+    }
+    return stream;
+}
+
+// Every caller passes the same key, so its stream is made once.
+const std::string& keyStream(const std::string& key) {
     thread_local std::string cachedKey;
     thread_local std::string stream;
     if (key != cachedKey || stream.empty()) {
-        const std::size_t length = key.size();
-        const std::size_t block = length * ((256 + length - 1) / length);
-        stream.assign(block, '\0');
-        for (std::size_t j = 0; j < block; ++j) {
-            char c = key[(j + 1) % length];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            stream[j] = c;
-        }
+        stream = makeStream(key);
         cachedKey = key;
     }
+    return stream;
+}
+
+template <int Direction>
+void transform(unsigned char* data, std::size_t size, const std::string& stream) {
     const std::size_t block = stream.size();
-    std::string out = text;
-    auto* data = reinterpret_cast<unsigned char*>(out.data());
-    const unsigned char* __restrict keys = reinterpret_cast<const unsigned char*>(stream.data());
-    const std::size_t size = out.size();
+    const auto* keys = reinterpret_cast<const unsigned char*>(stream.data());
     for (std::size_t base = 0; base < size; base += block) {
         const std::size_t n = size - base < block ? size - base : block;
-        unsigned char* __restrict chunk = data + base;
-        for (std::size_t i = 0; i < n; ++i)
+        unsigned char* chunk = data + base;
+        std::size_t i = 0;
+        for (; i + kLanes <= n; i += kLanes) {
+            Lanes text, k;
+            std::memcpy(&text, chunk + i, kLanes);
+            std::memcpy(&k, keys + i, kLanes);
+            text = Direction > 0 ? text + k : text - k;  // wraps modulo 256 lane by lane
+            std::memcpy(chunk + i, &text, kLanes);
+        }
+        for (; i < n; ++i)
             chunk[i] = static_cast<unsigned char>(Direction > 0 ? chunk[i] + keys[i] : chunk[i] - keys[i]);
     }
-    return out;
 }
+
+template <int Direction>
+void transformInPlace(std::string& text, const std::string& stream) {
+    if (text.size() > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
+    if (stream.empty() || text.empty()) return;
+    transform<Direction>(reinterpret_cast<unsigned char*>(text.data()), text.size(), stream);
+}
+
 }  // namespace
 
-std::string encryptline(const std::string& text, const std::string& key) { return transform<1>(text, key); }
-std::string decryptline(const std::string& text, const std::string& key) { return transform<-1>(text, key); }
+std::string encryptline(const std::string& text, const std::string& key) {
+    if (text.size() > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
+    std::string out = text;
+    if (!key.empty()) transformInPlace<1>(out, keyStream(key));
+    return out;
+}
+
+std::string decryptline(const std::string& text, const std::string& key) {
+    if (text.size() > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
+    std::string out = text;
+    if (!key.empty()) transformInPlace<-1>(out, keyStream(key));
+    return out;
+}
+
+void decryptInPlace(std::string& text, const std::string& key) {
+    if (text.size() > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
+    if (!key.empty()) transformInPlace<-1>(text, keyStream(key));
+}
+
+KeyStream::KeyStream(const std::string& key) : stream_(makeStream(key)) {}
+
+void decryptInPlace(std::string& text, const KeyStream& key) { transformInPlace<-1>(text, key.bytes()); }

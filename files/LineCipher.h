@@ -5,5 +5,19 @@
 // A text of 32,767 bytes or more is refused with ProgramError 6 (overflow).
 std::string encryptline(const std::string& text, const std::string& key);
 std::string decryptline(const std::string& text, const std::string& key);
+// decryptline in the text's own storage, for readers that replace each line as they read it.
+// A refused text is left as it was.
+void decryptInPlace(std::string& text, const std::string& key);
+
+// A key laid out once as its key stream, for a reader that deciphers many lines with it.
+class KeyStream {
+public:
+    explicit KeyStream(const std::string& key);
+    const std::string& bytes() const { return stream_; }  // empty for the empty key
+
+private:
+    std::string stream_;
+};
+void decryptInPlace(std::string& text, const KeyStream& key);
 
 inline constexpr std::size_t kCipherMaxLength = 32766;

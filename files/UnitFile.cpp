@@ -1,5 +1,7 @@
 #include "files/UnitFile.h"
 
+#include <string_view>
+
 #include "core/Module1.h"
 #include "drill/DrillState.h"
 #include "files/LineCipher.h"
@@ -12,7 +14,9 @@
 
 namespace {
 
-bool isMarker(const std::string& line) { return line == "id" || line == "norand" || line == "noskip"; }
+// string_view compares the length first, so most lines are told apart without a byte compared.
+bool isMarker(std::string_view line) { return line == "id" || line == "norand" || line == "noskip"; }
+bool isAns(std::string_view line) { return line == "ans"; }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -20,7 +24,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 // ends with an error (the error that brought it there is the one the learner must see).
 class UnitReader {
 public:
-    explicit UnitReader(Module1& m) : m_(m), path_(unitFilePath(m)) {
+    explicit UnitReader(Module1& m) : m_(m), path_(unitFilePath(m)), key_(m.s.encrypted ? m.sys.cipherkey : "") {
         const std::string& module = entry(m.s.modulenames, m.s.modulenum);
         const std::string& unit = entry(m.s.unitnames, m.s.unitnum);
         requireSafeName(module, "module", m.contentPath("modules.txt"));
@@ -39,20 +43,30 @@ public:
     UnitReader& operator=(const UnitReader&) = delete;
 
     bool atEnd() { return m_.sys.disk.atEnd(file_); }
-    // The next line, deciphered when the content is enciphered.
-    std::string line() {
-        std::string text = raw();
-        if (!m_.s.encrypted) return text;
+    // The next line into text, deciphered when the content is enciphered. A pass keeps one
+    // string for its lines, so reading costs no allocation per line.
+    void line(std::string& text) {
+        raw(text);
+        if (!m_.s.encrypted) return;
         try {
-            return decryptline(text, m_.sys.cipherkey);
+            decryptInPlace(text, key_);
         } catch (const ProgramError&) {
             throw fault("The line is too long to decipher.");
         }
     }
-    std::string raw() {
-        std::string text = m_.sys.disk.readLine(file_);
-        ++lineNumber_;
+    std::string line() {
+        std::string text;
+        line(text);
         return text;
+    }
+    // The next line as the file stores it, refused where line() would refuse it.
+    void stored(std::string& text) {
+        raw(text);
+        if (m_.s.encrypted && text.size() > kCipherMaxLength) throw fault("The line is too long to decipher.");
+    }
+    void raw(std::string& text) {
+        m_.sys.disk.readLineInto(file_, text);
+        ++lineNumber_;
     }
     void close() {
         int file = file_;
@@ -67,11 +81,45 @@ public:
 private:
     Module1& m_;
     std::string path_;
+    KeyStream key_;  // made once a pass, not once a line
     int file_ = 0;
     int lineNumber_ = 0;
 };
 
 const std::string kMarkerWords = "a marker line (id, norand or noskip)";
+
+// The words a unit file is read by, as the file stores them. Each line is enciphered on its own
+// from its first byte, and byte by byte, so a line deciphers to a word exactly when it equals
+// that word enciphered: the counting pass tells the lines apart without deciphering them.
+class StoredWords {
+public:
+    enum Word { Other, Id, Norand, Noskip, Ans };
+    explicit StoredWords(const Module1& m) {
+        const char* plain[] = {"id", "norand", "noskip", "ans"};
+        for (int i = 0; i < 4; ++i)
+            words_[i] = m.s.encrypted ? encryptline(plain[i], m.sys.cipherkey) : std::string(plain[i]);
+    }
+    Word of(std::string_view line) const {
+        if (line.size() < 2 || line.size() > 6) return Other;
+        for (int i = 0; i < 4; ++i)
+            if (line == words_[i]) return static_cast<Word>(i + 1);
+        return Other;
+    }
+    static bool isMarker(Word w) { return w == Id || w == Norand || w == Noskip; }
+    static const char* plain(Word w) {
+        switch (w) {
+        case Id: return "id";
+        case Norand: return "norand";
+        case Noskip: return "noskip";
+        case Ans: return "ans";
+        case Other: break;
+        }
+        return "";
+    }
+
+private:
+    std::string words_[4];
+};
 
 }  // namespace
 
@@ -105,6 +153,8 @@ void countframes(Module1& m, DrillState& d) {
     if (opening == "norand") d.shuffle = false;
     if (opening == "noskip") d.removable = false;
 
+    const StoredWords words(m);
+    std::string line;
     enum class Place { BetweenFrames, Question, Answer };
     Place place = Place::BetweenFrames;
     int frameStart = 0;     // first line of the frame being read
@@ -112,7 +162,8 @@ void countframes(Module1& m, DrillState& d) {
     bool trailingBlank = true;  // every line since the last marker is empty
     int frames = 0;
     while (!in.atEnd()) {
-        std::string line = in.line();
+        in.stored(line);  // a line and its deciphered form have the same length
+        const StoredWords::Word word = words.of(line);
         switch (place) {
         case Place::BetweenFrames:
             frameStart = in.lineNumber();
@@ -120,17 +171,17 @@ void countframes(Module1& m, DrillState& d) {
             place = Place::Question;
             [[fallthrough]];
         case Place::Question:
-            if (isMarker(line))
-                throw in.fault("The marker word " + quoted(line) +
+            if (StoredWords::isMarker(word))
+                throw in.fault("The marker word " + quoted(StoredWords::plain(word)) +
                                " stands among the question lines of the frame that begins at line " +
                                std::to_string(frameStart) + "; a question line cannot be a marker word.");
-            if (line == "ans") place = Place::Answer;
+            if (word == StoredWords::Ans) place = Place::Answer;
             else if (!line.empty()) trailingBlank = false;
             break;
         case Place::Answer:
-            if (!isMarker(line)) break;
-            if (line == "norand") d.shuffle = false;
-            if (line == "noskip") d.removable = false;
+            if (!StoredWords::isMarker(word)) break;
+            if (word == StoredWords::Norand) d.shuffle = false;
+            if (word == StoredWords::Noskip) d.removable = false;
             if (++frames > kMaxFrames)
                 throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
             lastMarker = in.lineNumber();
@@ -163,39 +214,48 @@ void loadframes(Module1& m, DrillState& d) {
     if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
     m.s.aimtext = localeNumber(leadingNumber(in.line()), m.sys.locale.decimalSign());
     if (in.atEnd()) throw in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2);
-    in.raw();  // the opening marker, enciphered or not
+    std::string line;
+    in.raw(line);  // the opening marker, enciphered or not
 
     int i = 0;
     // The counting pass has checked the layout; these guards only meet a file changed since.
-    auto next = [&](const char* before) {
+    // A line is read straight into the row's string where it will stay, which keeps its storage
+    // from run to run: no copy, and no allocation after the first run.
+    auto next = [&](std::string& into, const char* before) {
         if (in.atEnd())
             throw in.fault(std::string("The file ends inside frame ") + std::to_string(i) + ", before " + before + ".",
                            in.lineNumber() + 1);
-        return in.line();
+        in.line(into);
     };
     while (!in.atEnd()) {
         if (i >= kMaxFrames) throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
         Frame& frame = d.frames[static_cast<std::size_t>(i)];
         frame.type.clear();
-        frame.question.clear();
         // A row keeps no answer line of an earlier unit, also when no run end emptied it.
         for (auto& answer : frame.answers) answer.clear();
 
-        for (std::string line = next("its line \"ans\""); line != "ans"; line = next("its line \"ans\"")) {
-            if (frame.question.empty()) {
-                frame.question = std::move(line);
-            } else {
+        // An empty line only replaces a question that is still empty, so lines go into the
+        // question itself until one is not empty; later ones are joined to it.
+        const char* beforeAns = "its line \"ans\"";
+        next(frame.question, beforeAns);
+        while (frame.question.empty()) next(frame.question, beforeAns);
+        if (isAns(frame.question)) {
+            frame.question.clear();
+        } else {
+            for (next(line, beforeAns); !isAns(line); next(line, beforeAns)) {
                 frame.question += '\r';
                 frame.question += line;
             }
         }
-        int k = 0;
-        for (std::string line = next("its closing marker"); !isMarker(line); line = next("its closing marker")) {
-            if (k < kAnswerLines)
-                frame.answers[static_cast<std::size_t>(k)] = std::move(line);
-            else
+        for (int k = 0;; ++k) {
+            std::string& into = k < kAnswerLines ? frame.answers[static_cast<std::size_t>(k)] : line;
+            next(into, "its closing marker");
+            if (isMarker(into)) {
+                into.clear();
+                break;
+            }
+            if (k >= kAnswerLines)
                 m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
-            ++k;
         }
         ++i;
     }

@@ -38,6 +38,9 @@ public:
     virtual int open(const std::string& path, OpenMode mode) = 0;
     // The next line without its line end (CR LF, lone CR or lone LF). Past the end: error 62.
     virtual std::string readLine(int file) = 0;
+    // readLine into the caller's string, reusing its storage; a reader of many lines keeps one.
+    // After a failure its content is unspecified.
+    virtual void readLineInto(int file, std::string& line) { line = readLine(file); }
     // The next number: blanks skipped, ended by a comma, a blank or a line end. Error 13 when the
     // item is not a number, 62 past the end.
     virtual double readNumber(int file) = 0;

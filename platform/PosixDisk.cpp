@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -53,6 +57,25 @@ void writeAll(int fd, const std::string& bytes, const std::string& path) {
         done += static_cast<std::size_t>(n);
     }
 }
+
+// The first carriage return or line feed in [p, end), or end. Sixteen bytes a step where the
+// processor allows it: lines are short, but a unit file holds tens of thousands of them.
+const char* findLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
+        p += 16;
+    }
+#endif
+    while (p != end && *p != '\r' && *p != '\n') ++p;
+    return p;
+}
+
+constexpr std::size_t kReadAhead = 64 * 1024;
 
 }  // namespace
 
@@ -173,8 +196,12 @@ int PosixDisk::open(const std::string& path, OpenMode mode) {
 }
 
 PosixDisk::OpenFile& PosixDisk::find(int file) {
+    // A reader asks for the same file line after line; map nodes stay put until erased.
+    if (file == lastNumber_ && last_) return *last_;
     auto it = files_.find(file);
     if (it == files_.end()) throw ProgramError::of(errnum::BadFileNameOrNumber);
+    lastNumber_ = file;
+    last_ = &it->second;
     return it->second;
 }
 
@@ -186,13 +213,15 @@ PosixDisk::OpenFile& PosixDisk::findInput(int file) {
 
 bool PosixDisk::fill(OpenFile& f) {
     if (f.drained) return false;
-    if (f.at > 0) {
-        f.buffer.erase(0, f.at);
-        f.at = 0;
-    }
-    char chunk[65536];
+    // Unread bytes move to the front. The buffer keeps its size from fill to fill, so the
+    // bytes are read straight into it and it is cleared only when it first grows.
+    const std::size_t kept = f.filled - f.at;
+    if (kept > 0 && f.at > 0) std::memmove(f.buffer.data(), f.buffer.data() + f.at, kept);
+    f.at = 0;
+    f.filled = kept;
+    if (f.buffer.size() < kept + kReadAhead) f.buffer.resize(kept + kReadAhead);
     for (;;) {
-        ssize_t n = ::read(f.fd, chunk, sizeof chunk);
+        ssize_t n = ::read(f.fd, f.buffer.data() + kept, kReadAhead);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(errno, f.path);
@@ -201,33 +230,38 @@ bool PosixDisk::fill(OpenFile& f) {
             f.drained = true;
             return false;
         }
-        f.buffer.append(chunk, static_cast<std::size_t>(n));
+        f.filled = kept + static_cast<std::size_t>(n);
         return true;
     }
 }
 
 int PosixDisk::peek(OpenFile& f) {
-    if (f.at >= f.buffer.size() && !fill(f)) return -1;
+    if (f.at >= f.filled && !fill(f)) return -1;
     return static_cast<unsigned char>(f.buffer[f.at]);
 }
 
 std::string PosixDisk::readLine(int file) {
+    std::string line;
+    readLineInto(file, line);
+    return line;
+}
+
+void PosixDisk::readLineInto(int file, std::string& line) {
     OpenFile& f = findInput(file);
     if (peek(f) < 0) throw ProgramError::of(errnum::InputPastEnd);
-    std::string line;
+    line.clear();
     for (;;) {
-        if (f.at >= f.buffer.size() && !fill(f)) return line;
+        if (f.at >= f.filled && !fill(f)) return;
         const char* begin = f.buffer.data() + f.at;
-        const char* end = f.buffer.data() + f.buffer.size();
-        const char* stop = begin;
-        while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
-        line.append(begin, stop);
+        const char* end = f.buffer.data() + f.filled;
+        const char* stop = findLineEnd(begin, end);
+        line.append(begin, static_cast<std::size_t>(stop - begin));
         f.at += static_cast<std::size_t>(stop - begin);
         if (stop == end) continue;
         char ending = *stop;
         ++f.at;
         if (ending == '\r' && peek(f) == '\n') ++f.at;
-        return line;
+        return;
     }
 }
 
@@ -306,12 +340,14 @@ void PosixDisk::close(int file) {
     if (it == files_.end()) throw ProgramError::of(errnum::BadFileNameOrNumber);
     OpenFile f = std::move(it->second);
     files_.erase(it);
+    last_ = nullptr;
     closeFile(f);
 }
 
 void PosixDisk::closeAll() {
     std::map<int, OpenFile> open;
     open.swap(files_);
+    last_ = nullptr;
     std::optional<ProgramError> first;
     for (auto& [number, f] : open) {
         try {

@@ -22,6 +22,7 @@ public:
     std::vector<std::string> listFiles(const std::string& folder, const std::string& suffix) override;
     int open(const std::string& path, OpenMode mode) override;
     std::string readLine(int file) override;
+    void readLineInto(int file, std::string& line) override;
     double readNumber(int file) override;
     void writeLine(int file, const std::string& text) override;
     bool atEnd(int file) override;
@@ -34,8 +35,9 @@ private:
         OpenMode mode = OpenMode::Input;
         std::string path;
         std::string tempPath;  // Output: the file being written, renamed over path at close
-        std::string buffer;    // Input: bytes read ahead
+        std::string buffer;    // Input: bytes read ahead, in buffer[at, filled)
         std::size_t at = 0;
+        std::size_t filled = 0;
         bool drained = false;
     };
     OpenFile& find(int file);
@@ -46,6 +48,8 @@ private:
 
     std::map<int, OpenFile> files_;
     int nextNumber_ = 1;
+    int lastNumber_ = 0;         // the file last found, and where it is in files_
+    OpenFile* last_ = nullptr;
 };
 
 // The error number for an errno of an operation on path.

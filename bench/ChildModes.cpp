@@ -1,0 +1,141 @@
+// The child modes of the bench program: start-up of the program with a scripted learner, and
+// the peak memory with the largest unit loaded.
+#include "bench/Child.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifdef VANTARO_BENCH_WINDOWS
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "bench/PracticeWorld.h"
+#include "core/Module1.h"
+#include "core/Settings.h"
+#include "core/Startup.h"
+#include "platform/ClockRandom.h"
+#include "platform/PosixDisk.h"
+#include "platform/ProcessEnd.h"
+#include "platform/SystemClock.h"
+#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtBoxes.h"
+#include "platform/qt/SystemLocale.h"
+#include "screens/Drive.h"
+#include "screens/Form1.h"
+#include "screens/Screens.h"
+#endif
+
+namespace {
+
+void say(const char* name, long long value) { std::printf("%s %lld\n", name, value); }
+
+#ifdef VANTARO_BENCH_WINDOWS
+
+// A learner who answers every dialog at the first turn of its event loop: the folder chooser
+// with the data folder, the welcome box with its default (Yes). Nothing in the program changes;
+// the learner only acts on the dialogs the program shows.
+class ScriptedLearner : public QObject {
+public:
+    explicit ScriptedLearner(QString dataFolder) : dataFolder_(std::move(dataFolder)) {}
+    long long chooserShown = 0;
+    long long folderChosen = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (auto* chooser = qobject_cast<QFileDialog*>(watched)) {
+            QMetaObject::invokeMethod(this, [this, chooser] {
+                if (chooserShown == 0) chooserShown = monotonicNanos();
+                chooser->selectFile(dataFolder_);
+                folderChosen = monotonicNanos();
+                QMetaObject::invokeMethod(chooser, "accept");  // what its Choose button does
+            }, Qt::QueuedConnection);
+        } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            QMetaObject::invokeMethod(this, [box] {
+                if (QAbstractButton* yes = box->defaultButton()) yes->click();
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QString dataFolder_;
+};
+
+// The program's own wiring, as its main has it, with the content folder as its command line.
+int startupMode(int argc, char** argv, const std::string& content, const std::string& data) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    PosixDisk disk;
+    QtBoxes boxes;
+    SystemClock clock;
+    SystemLocale locale;
+    ClockRandom random;
+    ProcessEnd end;
+    Services services{boxes, disk, clock, locale, random, end, cipherKeySetting(), content,
+                      toCp1252(QCoreApplication::applicationDirPath())};
+    Module1 module1(services);
+    Screens screens(module1);
+    ScriptedLearner learner(fromCp1252(data));
+    app.installEventFilter(&learner);
+    {
+        Drive drive(boxes);
+        Main(module1, drive, screens);
+    }
+    if (!screens.form1Loaded() || !screens.form1().isVisible()) {
+        std::fprintf(stderr, "the module screen is not shown\n");
+        return 1;
+    }
+    QTimer::singleShot(0, &app, [&] {
+        say("chooser", learner.chooserShown);
+        say("chosen", learner.folderChosen);
+        say("shown", monotonicNanos());
+        std::fflush(stdout);
+        app.quit();
+    });
+    return app.exec();
+}
+
+long long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The program on its practice screen, then (unless "none") with the largest unit started.
+int memoryMode(int argc, char** argv, const std::string& what, const std::string& content,
+               const std::string& data) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    PracticeWorld p(content, data);
+    if (what != "none") {
+        p.startUnit();
+        if (!p.firstFrameShown()) {
+            std::fprintf(stderr, "the unit start showed no first frame\n");
+            return 1;
+        }
+    }
+    say("maxrss_kb", peakKilobytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+#endif
+
+}  // namespace
+
+int runChildMode(int argc, char** argv) {
+    if (argc < 3 || std::strcmp(argv[1], kChildFlag) != 0) return -1;
+    const std::string mode = argv[2];
+#ifdef VANTARO_BENCH_WINDOWS
+    if (mode == "startup" && argc >= 5) return startupMode(1, argv, argv[3], argv[4]);
+    if (mode == "memory" && argc >= 6) return memoryMode(1, argv, argv[3], argv[4], argv[5]);
+#endif
+    std::fprintf(stderr, "unknown child mode %s\n", mode.c_str());
+    return 2;
+}

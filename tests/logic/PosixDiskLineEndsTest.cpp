@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/PosixDisk.h"
+#include "platform/testing/TempFolder.h"
+
+namespace {
+
+std::vector<std::string> readAll(PosixDisk& disk, const std::string& path) {
+    int f = disk.open(path, OpenMode::Input);
+    std::vector<std::string> lines;
+    while (!disk.atEnd(f)) lines.push_back(disk.readLine(f));
+    disk.close(f);
+    return lines;
+}
+
+}  // namespace
+
+// Every line length from 0 to 40 with each of the three line ends, so that ends fall at every
+// place of a sixteen-byte step and lines straddle the steps.
+TEST(PosixDiskLineEnds, EveryLengthWithEveryLineEnd) {
+    TempFolder dir;
+    PosixDisk disk;
+    std::string bytes;
+    std::vector<std::string> expected;
+    // A lone CR is always followed by a line that is not empty, or it would pair with an LF.
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (int length = 0; length <= 40; ++length)
+        for (const char* end : ends) {
+            std::string line;
+            for (int i = 0; i < length; ++i) line.push_back(static_cast<char>('a' + (i + length) % 26));
+            bytes += line + end;
+            expected.push_back(line);
+        }
+    writeFile(dir / "f.txt", bytes + "tail");
+    expected.push_back("tail");
+    EXPECT_EQ(readAll(disk, dir / "f.txt"), expected);
+}
+
+// A CR LF whose two bytes arrive in two reads is one line end; so are ends right at a read's edge.
+TEST(PosixDiskLineEnds, LineEndsAcrossTheReadAheadEdge) {
+    TempFolder dir;
+    PosixDisk disk;
+    for (std::size_t edge : {std::size_t{64} * 1024, std::size_t{256} * 1024, std::size_t{1024} * 1024}) {
+        for (std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+            std::string first(edge - 1 - before, 'x');
+            std::string bytes = first + "\r\n" + "second\r\n" + std::string(300000, 'y') + "\r\nlast";
+            writeFile(dir / "f.txt", bytes);
+            auto lines = readAll(disk, dir / "f.txt");
+            ASSERT_EQ(lines.size(), 4u) << edge << " " << before;
+            EXPECT_EQ(lines[0], first);
+            EXPECT_EQ(lines[1], "second");
+            EXPECT_EQ(lines[2], std::string(300000, 'y'));
+            EXPECT_EQ(lines[3], "last");
+        }
+    }
+}
+
+// Numbers read after lines, and lines after numbers, share the one read-ahead buffer.
+TEST(PosixDiskLineEnds, NumbersAndLinesFromOneLargeFile) {
+    TempFolder dir;
+    PosixDisk disk;
+    std::string bytes;
+    for (int i = 0; i < 60000; ++i) bytes += " " + std::to_string(i) + " \r\n";
+    writeFile(dir / "n.skp", bytes + "text line\r\n");
+    int f = disk.open(dir / "n.skp", OpenMode::Input);
+    for (int i = 0; i < 60000; ++i) ASSERT_EQ(disk.readNumber(f), i);
+    EXPECT_EQ(disk.readLine(f), "text line");
+    EXPECT_TRUE(disk.atEnd(f));
+    disk.close(f);
+}
