@@ -33,7 +33,22 @@ bool isRemoved(const DrillState& d, int frameIndex) {
     return false;
 }
 
+namespace {
+// Which frames the removal list names, looked up by frame: one pass over the list instead of one
+// per frame searched. Entries that name no frame of the unit can never match one.
+std::vector<char> removedTable(const DrillState& d) {
+    std::vector<char> table(static_cast<std::size_t>(std::max<int>(d.framecount, 0)), 0);
+    const int last = std::min<int>(d.removedcount, kFrameRows - 1);
+    for (int r = 1; r <= last; ++r) {
+        const int frame = d.removed[static_cast<std::size_t>(r)];
+        if (frame >= 0 && frame < d.framecount) table[static_cast<std::size_t>(frame)] = 1;
+    }
+    return table;
+}
+}  // namespace
+
 int nextframe(DrillState& d, Random& random, DeckHooks& hooks) {
+    std::vector<char> removed = removedTable(d);
     int freshOrders = 0;
     for (;;) {
         ++d.pos;
@@ -46,9 +61,10 @@ int nextframe(DrillState& d, Random& random, DeckHooks& hooks) {
             d.pos = 0;
             hooks.reloadRemoved();
             hooks.startTimer();
+            removed = removedTable(d);
         }
         const int frame = d.order[static_cast<std::size_t>(d.pos)];
-        if (!isRemoved(d, frame)) return frame;
+        if (frame < 0 || frame >= d.framecount || !removed[static_cast<std::size_t>(frame)]) return frame;
     }
 }
 
