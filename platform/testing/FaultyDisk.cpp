@@ -21,6 +21,7 @@ void FaultyDisk::check(DiskOp op, const std::string& path) {
         if (f.op && *f.op != op) continue;
         if (!f.pathContains.empty() && path.find(f.pathContains) == std::string::npos) continue;
         if (f.atCall != 0 && f.atCall != n) continue;
+        if (f.fromCall != 0 && n < f.fromCall) continue;
         if (f.times > 0) --f.times;
         ++thrown_;
         throw ProgramError::of(f.number);

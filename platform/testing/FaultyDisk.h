@@ -15,6 +15,7 @@ public:
         int atCall = 0;             // only the Nth operation (counted from 1 over all kinds); any when 0
         int number = 71;            // the error number thrown
         int times = 1;              // how often it fails; -1 for ever
+        int fromCall = 0;           // only the Nth operation and every later one; any when 0
     };
     struct Call {
         DiskOp op;
