@@ -25,7 +25,9 @@ void listModules(Module1& m, DiskErrorPolicy& policy, ModuleButtons& buttons) {
     policy.step([&] { file = disk.open(path, OpenMode::Input); });
     // A skipped end test goes on into the loop body, as if more lines followed.
     while (!policy.test([&] { return disk.atEnd(file); }, false)) {
-        policy.step([&] { line = disk.readLine(file); });
+        // A skipped read keeps the line before it, except the switch line: that one would come
+        // back at every pair of cancels, add no button, and the list would never end.
+        if (!policy.step([&] { line = disk.readLine(file); }) && isEncryptLine(line)) line.clear();
         if (isEncryptLine(line)) {
             m.s.encrypted = true;
             m.s.unitext = ".enc";
