@@ -1,0 +1,261 @@
+// Every guarded procedure of the logic under every single fault of its disk operations.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "drill/DrillState.h"
+#include "files/Identification.h"
+#include "files/ModuleList.h"
+#include "files/RemovalList.h"
+#include "tests/logic/FaultSweep.h"
+
+namespace {
+
+using sweep::Kind;
+using sweep::Procedure;
+using sweep::World;
+
+class Buttons : public ModuleButtons {
+public:
+    std::array<std::string, kModuleButtons> captions{};
+    int hiddenFrom = kModuleButtons;
+    void setButtonCaption(int index, const std::string& caption) override {
+        if (index < 0 || index >= kModuleButtons) throw ProgramError::of(errnum::NoSuchControl);
+        captions[static_cast<std::size_t>(index)] = caption;
+    }
+    void hideFrom(int first) override { hiddenFrom = first; }
+};
+
+struct Screen {
+    Buttons buttons;
+    DrillState d;
+};
+Screen& screen(World& w) {
+    if (!w.extra) w.extra = std::make_shared<Screen>();
+    return *static_cast<Screen*>(w.extra.get());
+}
+
+void writeModules(World& w) { writeFile(w.dir / "content/modules.txt", "Arithmetic\r\nencrypt\r\nGrammar\r\n"); }
+
+std::string moduleState(World& w) {
+    Screen& s = screen(w);
+    std::string out = w.m.s.username + "|" + (w.m.s.encrypted ? "enc" : "plain") + w.m.s.unitext;
+    for (int i = 0; i < 3; ++i) out += "|" + w.m.s.modulenames[i] + "=" + s.buttons.captions[i];
+    return out + "|hidden from " + std::to_string(s.buttons.hiddenFrom);
+}
+
+void runInit(World& w) { initModuleScreen(w.m, screen(w).buttons); }
+
+// Where skipped steps lead the module screen's Init to its unexpected box and the end: a
+// button per pair of skipped steps until there is no 25th (340); a user file that cannot be
+// opened because the skipped folder was never made (76); a skipped look-up that makes the
+// existing data folder again (58); a skipped end test at the real end of a file (62).
+const std::vector<sweep::Box> kInitFollowUps{
+    sweep::unexpectedBox(506, errnum::NoSuchControl), sweep::unexpectedBox(506, errnum::PathNotFound),
+    sweep::unexpectedBox(506, errnum::FileAlreadyExists), sweep::unexpectedBox(506, errnum::InputPastEnd)};
+
+// Every box of the identification: skipped look-ups and reads may bring any of them.
+bool identificationBox(const std::string& text) {
+    return text == kNoDataText || text == kNamePrompt || text == kOverwriteText || text == kOtherDiskText ||
+           (text.rfind("Welcome ", 0) == 0 && text.size() >= 20 &&
+            text.compare(text.size() - 20, 20, ". Is this your name?") == 0);
+}
+
+// Answers the identification's boxes: the welcome with `welcome`, the overwrite with Yes,
+// the other disk with Cancel (which ends), the name box with Ann.
+auto answerIdentification(BoxAnswer welcome) {
+    return [welcome](World& w, const FakeBoxes::Shown& shown) {
+        if (shown.kind == FakeBoxes::Kind::Input) w.boxes.answerInput("Ann");
+        else if (shown.text == kOverwriteText) w.boxes.answer(BoxAnswer::Yes);
+        else if (shown.text == kOtherDiskText) w.boxes.answer(BoxAnswer::Cancel);
+        else if (shown.buttons == BoxButtons::YesNo) w.boxes.answer(welcome);
+    };
+}
+
+// The new learner's file, which a skipped look-up writes over a returning learner's.
+const std::string kNewUserFile = "Ann\r\n 15 \r\n";
+
+Procedure newLearner() {
+    Procedure p;
+    p.name = "identification, new learner";
+    p.reaction = sweep::guarded(505, 506);
+    p.followUps = kInitFollowUps;
+    p.kinds = {{"user.txt", Kind::Replaced}};
+    p.prepare = writeModules;
+    p.run = runInit;
+    p.ownBox = identificationBox;
+    p.answer = answerIdentification(BoxAnswer::Yes);
+    p.state = moduleState;
+    return p;
+}
+
+Procedure overwrite() {
+    Procedure p;
+    p.name = "identification, overwrite";
+    p.reaction = sweep::guarded(505, 506);
+    p.followUps = kInitFollowUps;
+    p.kinds = {{"user.txt", Kind::Replaced}};
+    p.deletesFirst = true;
+    p.prepare = [](World& w) {
+        writeModules(w);
+        makeFolder(w.dir / "data/keep");
+        writeFile(w.data("user.txt"), "Bob\r\n 5 \r\n");
+        writeFile(w.data("GrammarUnit 1.skp"), " 3 \r\n");
+        writeFile(w.data("record.txt"), "Bob-Fri-06-15-2007-14:03:22-Grammar-Unit 1-12-3.33-.67-0-1.5\r\n");
+        writeFile(w.data("keep/notes.txt"), "stays\r\n");
+    };
+    p.run = runInit;
+    p.ownBox = identificationBox;
+    p.answer = answerIdentification(BoxAnswer::No);
+    p.state = moduleState;
+    return p;
+}
+
+Procedure returningLearner() {
+    Procedure p;
+    p.name = "identification, returning learner";
+    p.reaction = sweep::guarded(505, 506);
+    p.followUps = kInitFollowUps;
+    p.prepare = [](World& w) {
+        writeModules(w);
+        makeFolder(w.dir / "data");
+        writeFile(w.data("user.txt"), "Ann\r\n 5 \r\n");
+    };
+    p.run = runInit;
+    p.kinds = {{"user.txt", Kind::Replaced}};
+    p.alternatives = {{"user.txt", {kNewUserFile}}};
+    p.ownBox = identificationBox;
+    p.answer = answerIdentification(BoxAnswer::Yes);
+    p.state = moduleState;
+    return p;
+}
+
+Procedure moduleList() {
+    Procedure p;
+    p.name = "module list";
+    p.reaction = sweep::guarded(505, 506);
+    p.followUps = kInitFollowUps;
+    p.prepare = [](World& w) {
+        writeModules(w);
+        makeFolder(w.dir / "data");
+        writeFile(w.data("user.txt"), "Ann\r\n 5 \r\n");
+        w.m.s.username = "Ann";
+    };
+    p.kinds = {{"user.txt", Kind::Replaced}};
+    p.run = runInit;
+    p.state = moduleState;
+    return p;
+}
+
+void chooseUnit(World& w) {
+    w.m.s.modulenames[1] = "Grammar";
+    w.m.s.modulenum = 1;
+    w.m.s.unitnames[3] = "Unit 1";
+    w.m.s.unitnum = 3;
+    makeFolder(w.dir / "data");
+}
+
+Procedure readRemovalList() {
+    Procedure p;
+    p.name = "removal list read";
+    p.reaction = sweep::guarded(507, 508);
+    // A skipped end test at the real end reads past it.
+    p.followUps = {sweep::unexpectedBox(508, errnum::InputPastEnd)};
+    p.prepare = [](World& w) {
+        chooseUnit(w);
+        writeFile(w.data("GrammarUnit 1.skp"), " 4 \r\n 0 \r\n 9 \r\n");
+        screen(w).d.framecount = 20;
+    };
+    p.run = [](World& w) { loadremoved(w.m, screen(w).d); };
+    p.state = [](World& w) {
+        DrillState& d = screen(w).d;
+        std::string out = std::to_string(d.removedcount) + ":";
+        for (int i = 1; i <= d.removedcount; ++i) out += " " + std::to_string(d.removed[static_cast<std::size_t>(i)]);
+        return out;
+    };
+    return p;
+}
+
+Procedure appendRemovalList() {
+    Procedure p;
+    p.name = "removal list append";
+    // The append never ends the run: every failure asks for the disk.
+    p.reaction = [](int) { return sweep::diskBox(507); };
+    p.kinds = {{"GrammarUnit 1.skp", Kind::Appended}};
+    p.prepare = [](World& w) {
+        chooseUnit(w);
+        writeFile(w.data("GrammarUnit 1.skp"), " 4 \r\n");
+    };
+    p.run = [](World& w) {
+        appendremoved(w.m, 7);
+        appendremoved(w.m, 12);
+    };
+    return p;
+}
+
+// The disk taken out right after the switch line was read, every box cancelled: each pair of
+// cancels adds an empty button, so the list comes to its end at the 25th instead of reading
+// the switch line again for ever.
+TEST(FaultSweepFinds, SkippedReadsAfterTheSwitchLineEndTheModuleList) {
+    World w;
+    writeFile(w.dir / "content/modules.txt", "Arithmetic\r\nencrypt\r\nGrammar\r\n");
+    makeFolder(w.dir / "data");
+    w.m.s.username = "Ann";
+    FaultyDisk::Fault f;
+    f.fromCall = 6;  // open, two end tests and two reads ran: the switch line is the last read
+    f.times = -1;
+    w.disk.fail(f);
+    w.boxes.onShow([&](const FakeBoxes::Shown& b) {
+        if (b.buttons == BoxButtons::OkCancel) w.boxes.answer(BoxAnswer::Cancel);
+        if (w.boxes.shown().size() > 200) throw std::runtime_error("the list does not end");
+    });
+    EXPECT_THROW(runInit(w), ProgramEnded);
+    EXPECT_EQ(w.boxes.last().text, "Error #506-Unexpected error # 340 occured: No such element in the control set");
+    EXPECT_EQ(w.m.s.modulenames[0], "Arithmetic");
+    for (int i = 1; i < 24; ++i) EXPECT_EQ(w.m.s.modulenames[static_cast<std::size_t>(i)], "") << i;
+    EXPECT_TRUE(w.m.s.encrypted);
+}
+
+std::string firstFew(const std::vector<std::string>& failures) {
+    std::string out;
+    for (std::size_t i = 0; i < failures.size() && i < 15; ++i) out += failures[i] + "\n";
+    return out;
+}
+
+class FaultSweep : public ::testing::TestWithParam<Procedure (*)()> {};
+
+TEST_P(FaultSweep, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
+    Procedure p = GetParam()();
+    sweep::Figures figures;
+    auto failures = sweep::sweepAll(p, figures);
+    EXPECT_GT(figures.operations, 0);
+    EXPECT_GT(figures.faults, figures.cases / 2) << "the sweep injected too few faults";
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Procedures, FaultSweep,
+                         ::testing::Values(&newLearner, &overwrite, &returningLearner, &moduleList,
+                                           &readRemovalList, &appendRemovalList));
+
+// The sweep must be able to fail: a user file written in place is caught torn.
+TEST(FaultSweepChecker, FindsAUserFileTornByAWriterThatTruncatesInPlace) {
+    for (auto make : {&newLearner, &overwrite}) {
+        Procedure p = make();
+        SCOPED_TRACE(p.name);
+        sweep::Figures figures;
+        auto failures = sweep::sweepAll(p, figures, sweep::truncatingWriter());
+        bool torn = false;
+        for (const auto& f : failures) torn = torn || f.find("user.txt torn") != std::string::npos;
+        EXPECT_TRUE(torn) << firstFew(failures);
+    }
+}
+
+TEST(FaultSweepChecker, LinesAreWholeAndInOrder) {
+    EXPECT_TRUE(sweep::wholeLineSubsequence("a\r\nc\r\n", "a\r\nb\r\nc\r\n"));
+    EXPECT_TRUE(sweep::wholeLineSubsequence("", "a\r\n"));
+    EXPECT_FALSE(sweep::wholeLineSubsequence("c\r\na\r\n", "a\r\nb\r\nc\r\n"));
+    EXPECT_FALSE(sweep::wholeLineSubsequence("a\r\nb", "a\r\nb\r\n"));
+    EXPECT_FALSE(sweep::wholeLineSubsequence("a\r\nx\r\n", "a\r\nb\r\n"));
+}
+
+}  // namespace
