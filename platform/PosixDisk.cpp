@@ -183,6 +183,16 @@ int PosixDisk::open(const std::string& path, OpenMode mode) {
         break;
     case OpenMode::Output:
         f.tempPath = path + ".new";
+        // One replacement of a file at a time: one left open by a procedure that failed midway
+        // is dropped, so that its close can neither commit its half nor fail on the new one's.
+        for (auto it = files_.begin(); it != files_.end();) {
+            if (it->second.mode == OpenMode::Output && it->second.path == path) {
+                ::close(it->second.fd);
+                it = files_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         f.fd = ::open(f.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         break;
     case OpenMode::Append:
