@@ -118,8 +118,11 @@ inline Box unexpectedBox(int number, int error) {
     return {unexpectedErrorMessage(number, ProgramError::of(error)), BoxButtons::Ok, BoxIcon::Critical, true};
 }
 // The reaction of a guarded procedure: disk box for 71 and 52, otherwise the unexpected box and the end.
-inline std::function<Box(int)> guarded(int diskNumber, int unexpectedNumber) {
-    return [=](int error) {
+// A reaction: the box an injected error must bring, for a data folder (some boxes name a file).
+using Reaction = std::function<Box(const std::string& datafolder, int error)>;
+
+inline Reaction guarded(int diskNumber, int unexpectedNumber) {
+    return [=](const std::string&, int error) {
         return error == errnum::DiskNotReady || error == errnum::BadFileNameOrNumber
                    ? diskBox(diskNumber)
                    : unexpectedBox(unexpectedNumber, error);
@@ -164,7 +167,7 @@ public:
 
 struct Procedure {
     std::string name;
-    std::function<Box(int)> reaction;  // the box an injected error must bring
+    Reaction reaction;  // the box an injected error must bring
     // Boxes that may follow a fault when the disk stays out (a follow-up the procedure shows).
     std::vector<Box> followUps;
     std::map<std::string, Kind> kinds;  // files of data/ by name; others must not change
@@ -178,6 +181,9 @@ struct Procedure {
     bool guardedSteps = true;           // OK retries the step; otherwise the learner runs it again
     std::function<void(World&)> prepare;
     std::function<void(World&)> run;
+    // What the learner does to try again after a failure of a procedure without a retry of its
+    // own; run once more when empty.
+    std::function<void(World&)> again;
     // The answer to one of the procedure's own boxes (not a fault box); none when empty.
     std::function<void(World&, const FakeBoxes::Shown&)> answer;
     // The results in memory that OK must leave as without a fault.
@@ -216,6 +222,8 @@ struct Outcome {
     std::vector<FakeBoxes::Shown> boxes;
     int faults = 0;
     std::string failure;  // an exception other than the program end
+    std::string datafolder;
+    int operations = 0;  // disk operations of the procedure itself
 };
 
 // Runs the procedure once in a fresh world, with an optional fault.
@@ -224,6 +232,9 @@ inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const D
     World w(wrap);
     p.prepare(w);
     Outcome out;
+    out.datafolder = w.m.s.datafolder;
+    // What the preparation did (loading windows) is not part of the procedure.
+    const int base = w.disk.callCount();
     out.before = snapshot(w.dir.path());
     int okAnswers = 0;
     bool cleared = false;
@@ -246,10 +257,10 @@ inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const D
         FaultyDisk::Fault f;
         f.number = c->number;
         if (c->persistent) {
-            f.fromCall = c->failAt;
+            f.fromCall = base + c->failAt;
             f.times = -1;
         } else {
-            f.atCall = c->failAt;
+            f.atCall = base + c->failAt;
         }
         w.disk.fail(f);
     }
@@ -261,16 +272,17 @@ inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const D
         out.failure = e.what();
     }
     out.faults = w.disk.faultsThrown();
+    out.operations = w.disk.callCount() - base;
     w.disk.clearFaults();
     // Unguarded procedures have no retry of their own: the learner does it again.
     if (c && !out.ended && out.failure.empty() && !p.guardedSteps && c->answer == BoxAnswer::Ok) {
         try {
-            p.run(w);
+            (p.again ? p.again : p.run)(w);
         } catch (const std::exception& e) {
             out.failure = std::string("running again: ") + e.what();
         }
     }
-    if (operations) *operations = w.disk.callCount();
+    if (operations) *operations = out.operations;
     out.after = snapshot(w.dir.path());
     out.state = p.state ? p.state(w) : std::string();
     out.boxes = w.boxes.shown();
@@ -281,7 +293,7 @@ inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const D
 inline std::string check(const Procedure& p, const Case& c, const Outcome& clean, const Outcome& o) {
     std::ostringstream bad;
     if (!o.failure.empty()) bad << "stopped by " << o.failure << "; ";
-    const Box expected = p.reaction(c.number);
+    const Box expected = p.reaction(o.datafolder, c.number);
 
     // Boxes: the procedure's own, the one the fault brings, the disk box again for a file
     // left closed, or a declared follow-up.
@@ -301,7 +313,7 @@ inline std::string check(const Procedure& p, const Case& c, const Outcome& clean
             if (&b == last && expected.ends) endAllowed = true;
             continue;
         }
-        if (matches(p.reaction(errnum::BadFileNameOrNumber))) continue;  // a file left closed
+        if (matches(p.reaction(o.datafolder, errnum::BadFileNameOrNumber))) continue;  // a file left closed
         bool followUp = false;
         for (const auto& f : p.followUps)
             if (matches(f)) {
@@ -395,6 +407,7 @@ inline const std::vector<int>& numbers() {
 // The whole sweep of one procedure. Returns the failures, one line each.
 inline std::vector<std::string> sweepAll(const Procedure& p, Figures& figures, const DiskWrap& wrap = {}) {
     std::vector<std::string> failures;
+    const Figures start = figures;
     int operations = 0;
     Outcome clean = runOnce(p, std::nullopt, wrap, &operations);
     if (clean.ended || !clean.failure.empty()) {
@@ -406,6 +419,8 @@ inline std::vector<std::string> sweepAll(const Procedure& p, Figures& figures, c
         for (int number : numbers())
             for (bool persistent : {false, true})
                 for (BoxAnswer answer : {BoxAnswer::Ok, BoxAnswer::Cancel}) {
+                    // A procedure without a disk box has only OK to answer.
+                    if (answer == BoxAnswer::Cancel && !p.guardedSteps) continue;
                     Case c{at, number, persistent, answer};
                     Outcome o = runOnce(p, c, wrap);
                     ++figures.cases;
@@ -413,8 +428,8 @@ inline std::vector<std::string> sweepAll(const Procedure& p, Figures& figures, c
                     std::string wrong = check(p, c, clean, o);
                     if (!wrong.empty()) failures.push_back(p.name + ", " + describe(c) + ": " + wrong);
                 }
-    std::cout << "[sweep] " << p.name << ": " << operations << " operations, " << figures.cases << " cases, "
-              << figures.faults << " faults injected\n";
+    std::cout << "[sweep] " << p.name << ": " << operations << " operations, " << figures.cases - start.cases
+              << " cases, " << figures.faults - start.faults << " faults injected, " << failures.size() << " failing\n";
     return failures;
 }
 

@@ -180,7 +180,7 @@ Procedure appendRemovalList() {
     Procedure p;
     p.name = "removal list append";
     // The append never ends the run: every failure asks for the disk.
-    p.reaction = [](int) { return sweep::diskBox(507); };
+    p.reaction = [](const std::string&, int) { return sweep::diskBox(507); };
     p.kinds = {{"GrammarUnit 1.skp", Kind::Appended}};
     p.prepare = [](World& w) {
         chooseUnit(w);
@@ -214,6 +214,30 @@ TEST(FaultSweepFinds, SkippedReadsAfterTheSwitchLineEndTheModuleList) {
     EXPECT_EQ(w.m.s.modulenames[0], "Arithmetic");
     for (int i = 1; i < 24; ++i) EXPECT_EQ(w.m.s.modulenames[static_cast<std::size_t>(i)], "") << i;
     EXPECT_TRUE(w.m.s.encrypted);
+}
+
+// A procedure that fails after opening a replacement leaves it open; the next replacement of
+// the same file drops it, so neither that one's close nor a later close-all sees it again.
+TEST(FaultSweepFinds, AReplacementLeftOpenIsDroppedByTheNextOne) {
+    TempFolder dir;
+    PosixDisk disk;
+    std::string path = dir / "user.txt";
+    writeFile(path, "Ann\r\n 15 \r\n");
+    int stale = disk.open(path, OpenMode::Output);
+    disk.writeLine(stale, "Ann");  // and then the procedure failed
+    int fresh = disk.open(path, OpenMode::Output);
+    disk.writeLine(fresh, "Ann");
+    disk.writeLine(fresh, " 5 ");
+    disk.close(fresh);
+    EXPECT_NO_THROW(disk.closeAll());
+    EXPECT_EQ(readFile(path), "Ann\r\n 5 \r\n");
+    EXPECT_FALSE(pathExists(path + ".new"));
+    try {
+        disk.writeLine(stale, "late");
+        ADD_FAILURE() << "the dropped file is still open";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.number(), errnum::BadFileNameOrNumber);
+    }
 }
 
 std::string firstFew(const std::vector<std::string>& failures) {

@@ -1,0 +1,154 @@
+// The procedures of the windows that touch the data folder, under every single fault of their
+// disk operations: the practice screen's unit start (the user file rewritten) and the
+// maintenance screen's Delete.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "screens/Form2.h"
+#include "screens/Maintenance.h"
+#include "screens/Screens.h"
+#include "tests/logic/FaultSweep.h"
+
+namespace {
+
+using sweep::Kind;
+using sweep::Procedure;
+using sweep::World;
+
+Screens& screens(World& w) {
+    if (!w.extra) w.extra = std::make_shared<Screens>(w.m);
+    return *static_cast<Screens*>(w.extra.get());
+}
+
+QPushButton* button(QWidget& window, const QString& name) {
+    auto* b = window.findChild<QPushButton*>(name);
+    if (!b) throw std::runtime_error("no button " + name.toStdString());
+    return b;
+}
+
+void hideAll() {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+}
+
+// A box the practice screen shows for a file it cannot use.
+sweep::Box fileBox(const std::string& path, int error) {
+    return {contentErrorText(ProgramError::content(path, 0, errorDescription(error))), BoxButtons::Ok,
+            BoxIcon::Exclamation, false};
+}
+
+Procedure unitStart() {
+    Procedure p;
+    p.name = "unit start, user file rewritten";
+    p.guardedSteps = false;
+    p.reaction = [](const std::string& datafolder, int error) { return fileBox(datafolder + "data/user.txt", error); };
+    p.kinds = {{"user.txt", Kind::Replaced}};
+    p.prepare = [](World& w) {
+        makeFolder(w.dir / "content/Grammar");
+        makeFolder(w.dir / "data");
+        writeFile(w.dir / "content/Grammar/units.txt", "Unit 1\r\nUnit 2\r\n");
+        writeFile(w.data("user.txt"), "Ann\r\n 15 \r\n");
+        w.m.s.modulenames[0] = "Grammar";
+        w.m.s.modulenum = 0;
+        w.m.s.username = "Ann";
+        Form2& form = screens(w).form2();
+        form.Init();
+        form.setDrillStart([] { return false; });  // the run does not start: the screen stays
+        form.show();
+        button(form, QStringLiteral("Command1_1"))->click();  // 5 min
+    };
+    p.run = [](World& w) { button(screens(w).form2(), QStringLiteral("Drill_1"))->click(); };
+    p.state = [](World& w) {
+        return "unit " + std::to_string(w.m.s.unitnum) + ", limit " + std::to_string(w.m.s.timelimit);
+    };
+    return p;
+}
+
+Procedure maintenanceDelete() {
+    Procedure p;
+    p.name = "maintenance, Delete";
+    p.guardedSteps = false;
+    p.reaction = [](const std::string&, int) {
+        return sweep::Box{"Error #504-Invalid filename", BoxButtons::Ok, BoxIcon::None, false};
+    };
+    // The refresh after a failed delete may find the folder out of reach as well.
+    p.ownBox = [](const std::string& text) {
+        return text.rfind("The folder ", 0) == 0 && text.find(" cannot be listed: ") != std::string::npos;
+    };
+    p.prepare = [](World& w) {
+        makeFolder(w.dir / "data");
+        writeFile(w.data("GrammarUnit 1.skp"), " 3 \r\n");
+        writeFile(w.data("ArithmeticSquares.skp"), " 1 \r\n 4 \r\n");
+        writeFile(w.data("user.txt"), "Ann\r\n 15 \r\n");
+        writeFile(w.data("record.txt"), "Ann-Fri-06-15-2007-14:03:22-Grammar-Unit 1-12-3.33-.67-0-1.5\r\n");
+        Maintenance& screen = screens(w).maintenance();
+        screen.show();
+        screen.refreshList();
+    };
+    p.run = [](World& w) {
+        Maintenance& screen = screens(w).maintenance();
+        auto* list = screen.findChild<QListWidget*>(QStringLiteral("File1"));
+        auto found = list->findItems(QStringLiteral("GrammarUnit 1.skp"), Qt::MatchExactly);
+        if (!found.isEmpty()) list->setCurrentItem(found.front());
+        button(screen, QStringLiteral("Command1"))->click();
+    };
+    // After a failure the learner opens the screen again, which lists the folder anew.
+    p.again = [run = p.run](World& w) {
+        screens(w).maintenance().refreshList();
+        run(w);
+    };
+    p.state = [](World& w) {
+        auto* list = screens(w).maintenance().findChild<QListWidget*>(QStringLiteral("File1"));
+        std::string names;
+        for (int i = 0; i < list->count(); ++i) names += list->item(i)->text().toStdString() + ";";
+        return names;
+    };
+    return p;
+}
+
+std::string firstFew(const std::vector<std::string>& failures) {
+    std::string out;
+    for (std::size_t i = 0; i < failures.size() && i < 15; ++i) out += failures[i] + "\n";
+    return out;
+}
+
+class FaultSweepWindows : public ::testing::TestWithParam<Procedure (*)()> {
+protected:
+    void TearDown() override { hideAll(); }
+};
+
+TEST_P(FaultSweepWindows, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
+    Procedure p = GetParam()();
+    sweep::Figures figures;
+    auto failures = sweep::sweepAll(p, figures);
+    EXPECT_GT(figures.operations, 0);
+    EXPECT_GT(figures.faults, 0);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows, ::testing::Values(&unitStart, &maintenanceDelete));
+
+// A write of the unit start's rewrite fails and the learner goes to another module: the user
+// file the failed rewrite left open is committed by Select New Module's close-all with its
+// first line only. Disabled until the practice screen drops a rewrite that fails midway
+// instead of leaving it open (it needs a way to close a replacement without keeping it).
+TEST(FaultSweepWindowsFinds, DISABLED_AFailedRewriteIsNotCommittedBySelectNewModule) {
+    Procedure p = unitStart();
+    World w;
+    p.prepare(w);
+    writeFile(w.dir / "content/modules.txt", "Grammar\r\n");
+    FaultyDisk::Fault f;
+    f.op = DiskOp::WriteLine;
+    f.number = errnum::DiskFull;
+    f.atCall = w.disk.callCount() + 8;  // the second line of the rewrite
+    w.disk.fail(f);
+    p.run(w);
+    ASSERT_EQ(w.disk.faultsThrown(), 1);
+    button(screens(w).form2(), QStringLiteral("Command2"))->click();  // Select New Module
+    EXPECT_EQ(readFile(w.data("user.txt")), "Ann\r\n 15 \r\n");
+    hideAll();
+}
+
+}  // namespace
