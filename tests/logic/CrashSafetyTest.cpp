@@ -1,0 +1,189 @@
+// The program killed at every write of identification and of the removal list append, then
+// started again on the same data folder: the user file is old or new, whole; lists hold whole
+// lines; identification works.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "drill/DrillState.h"
+#include "files/Identification.h"
+#include "files/ModuleList.h"
+#include "files/RemovalList.h"
+#include "platform/PosixDisk.h"
+#include "platform/testing/FakeBoxes.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestDoubles.h"
+#include "tests/logic/CrashSafety.h"
+#include "tests/logic/FaultSweep.h"
+
+namespace {
+
+using crash::KillingDisk;
+
+class NoButtons : public ModuleButtons {
+public:
+    void setButtonCaption(int, const std::string&) override {}
+    void hideFrom(int) override {}
+};
+
+// One run of the program on a data folder, through a disk that may kill it.
+struct ProgramRun {
+    explicit ProgramRun(const std::string& folder, int killAt = 0, KillingDisk::When when = KillingDisk::When::After,
+                        bool inPlace = false)
+        : naive(inPlace ? std::make_unique<sweep::TruncatingWriter>(real) : nullptr),
+          disk(naive ? *naive : real, killAt, when) {
+        m.s.datafolder = folder + "/";
+        m.s.contentfolder = folder + "/content";
+        m.s.unitext = ".txt";
+        boxes.onShow([this](const FakeBoxes::Shown& shown) {
+            if (shown.kind == FakeBoxes::Kind::Input) boxes.answerInput(name);
+            else if (shown.buttons == BoxButtons::YesNo) boxes.answer(shown.text == kOverwriteText ? BoxAnswer::Yes : welcome);
+        });
+    }
+    PosixDisk real;
+    std::unique_ptr<Disk> naive;  // a writer that empties the file first, to show the check bites
+    KillingDisk disk;
+    FakeBoxes boxes;
+    FixedClock clock;
+    FixedLocale locale;
+    ScriptedRandom random;
+    ThrowingProgramEnd end;
+    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
+    Module1 m{services};
+    NoButtons buttons;
+    std::string name = "Ann";
+    BoxAnswer welcome = BoxAnswer::Yes;
+};
+
+struct Scenario {
+    std::string name;
+    std::function<void(const TempFolder&)> prepare;
+    std::function<void(ProgramRun&)> run;
+    // What may be in the data folder after a kill, file by file: the allowed contents.
+    std::function<std::string(const TempFolder&)> check;
+};
+
+void modules(const TempFolder& dir) {
+    makeFolder(dir / "content");
+    writeFile(dir / "content/modules.txt", "Grammar\r\n");
+}
+
+std::string userFileIsOneOf(const TempFolder& dir, const std::vector<std::string>& allowed, bool mayBeAbsent) {
+    std::string path = dir / "data/user.txt";
+    if (!pathExists(path)) return mayBeAbsent ? "" : "the user file is gone; ";
+    std::string bytes = readFile(path);
+    for (const auto& a : allowed)
+        if (bytes == a) return "";
+    return "the user file is torn: \"" + bytes + "\"; ";
+}
+
+// Identification on the folder as the program finds it at its next start.
+std::string startAgain(const TempFolder& dir) {
+    ProgramRun again(dir.path());
+    try {
+        initModuleScreen(again.m, again.buttons);
+    } catch (const std::exception& e) {
+        return std::string("the next start fails: ") + e.what() + "; ";
+    }
+    for (const auto& b : again.boxes.shown())
+        if (b.text.rfind("Error #", 0) == 0) return "the next start shows \"" + b.text + "\"; ";
+    if (again.m.s.username.empty()) return "the next start knows no learner; ";
+    return "";
+}
+
+void chooseUnit(Module1& m) {
+    m.s.modulenames[0] = "Grammar";
+    m.s.unitnames[0] = "Unit 1";
+}
+
+const std::string kBob = "Bob\r\n 5 \r\n";
+const std::string kAnn = "Ann\r\n 15 \r\n";
+
+std::vector<Scenario> scenarios() {
+    return {
+        {"new learner", modules, [](ProgramRun& r) { initModuleScreen(r.m, r.buttons); },
+         [](const TempFolder& dir) { return userFileIsOneOf(dir, {kAnn}, true) + startAgain(dir); }},
+        {"overwrite",
+         [](const TempFolder& dir) {
+             modules(dir);
+             makeFolder(dir / "data");
+             writeFile(dir / "data/user.txt", kBob);
+             writeFile(dir / "data/GrammarUnit 1.skp", " 3 \r\n");
+         },
+         [](ProgramRun& r) {
+             r.welcome = BoxAnswer::No;
+             initModuleScreen(r.m, r.buttons);
+         },
+         // The old data goes first, as asked; the user file is then missing, old or new.
+         [](const TempFolder& dir) { return userFileIsOneOf(dir, {kBob, kAnn}, true) + startAgain(dir); }},
+        {"removal list append",
+         [](const TempFolder& dir) {
+             modules(dir);
+             makeFolder(dir / "data");
+             writeFile(dir / "data/user.txt", kAnn);
+             writeFile(dir / "data/GrammarUnit 1.skp", " 3 \r\n");
+         },
+         [](ProgramRun& r) {
+             chooseUnit(r.m);
+             for (std::int16_t frame : {7, 12, 1400}) appendremoved(r.m, frame);
+         },
+         [](const TempFolder& dir) {
+             std::string list = readFile(dir / "data/GrammarUnit 1.skp");
+             std::string bad;
+             const std::string all = " 3 \r\n 7 \r\n 12 \r\n 1400 \r\n";
+             if (all.compare(0, list.size(), list) != 0 || list.size() < 5 || list.substr(list.size() - 2) != "\r\n")
+                 bad = "the removal list is torn: \"" + list + "\"; ";
+             return bad + userFileIsOneOf(dir, {kAnn}, false) + startAgain(dir);
+         }},
+    };
+}
+
+TEST(CrashSafety, KilledAtEveryWriteTheNextStartFindsWholeFiles) {
+    int kills = 0;
+    for (const Scenario& s : scenarios()) {
+        SCOPED_TRACE(s.name);
+        int writes = 0;
+        {
+            TempFolder dir;
+            s.prepare(dir);
+            ProgramRun counting(dir.path());
+            s.run(counting);
+            writes = counting.disk.writes();
+            EXPECT_EQ(s.check(dir), "") << "without a kill";
+        }
+        ASSERT_GT(writes, 0);
+        for (int at = 1; at <= writes; ++at)
+            for (auto when : {KillingDisk::When::Before, KillingDisk::When::After}) {
+                SCOPED_TRACE(std::to_string(at) + (when == KillingDisk::When::Before ? " before" : " after"));
+                TempFolder dir;
+                s.prepare(dir);
+                bool killed = crash::runKilled([&] {
+                    ProgramRun r(dir.path(), at, when);
+                    s.run(r);
+                });
+                EXPECT_TRUE(killed) << "the child was not killed";
+                ++kills;
+                EXPECT_EQ(s.check(dir), "");
+            }
+        std::cout << "[crash] " << s.name << ": " << writes << " writes, " << 2 * writes << " kills\n";
+    }
+    EXPECT_GT(kills, 10);
+}
+
+// The same kills with a user file written in place: the check finds it torn.
+TEST(CrashSafety, TheCheckFindsAUserFileWrittenInPlace) {
+    Scenario s = scenarios().front();
+    int torn = 0;
+    for (int at = 1; at <= 3; ++at) {
+        TempFolder dir;
+        s.prepare(dir);
+        EXPECT_TRUE(crash::runKilled([&] {
+            ProgramRun r(dir.path(), at, KillingDisk::When::After, true);
+            s.run(r);
+        }));
+        if (s.check(dir).find("torn") != std::string::npos) ++torn;
+    }
+    EXPECT_GT(torn, 0);
+}
+
+}  // namespace
