@@ -1,7 +1,10 @@
 #include "files/UserFile.h"
 
+#include <cmath>
+
 #include "core/Module1.h"
 #include "files/NumberForms.h"
+#include "platform/ProgramError.h"
 
 std::string userFilePath(const Module1& m) { return m.dataPath("user.txt"); }
 
@@ -11,5 +14,7 @@ std::string limitLine(double timelimitSeconds) {
 
 double timelimitFromLine(const std::string& line2) {
     double seconds = leadingNumber(line2) * 60.0;
+    // Minutes near the largest number have no limit in seconds; "inf" would be written back.
+    if (!std::isfinite(seconds)) throw ProgramError::of(errnum::Overflow);
     return seconds == -60 ? -1 : seconds;
 }

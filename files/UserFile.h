@@ -12,4 +12,5 @@ std::string userFilePath(const Module1& m);
 // Line 2 for a limit in seconds (-1: no limit).
 std::string limitLine(double timelimitSeconds);
 // The limit in seconds that line 2 gives: its leading number times 60, -1 when that is -60.
+// Error 6 when the minutes are too many to count in seconds.
 double timelimitFromLine(const std::string& line2);
