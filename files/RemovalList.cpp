@@ -19,9 +19,12 @@ constexpr int kUnexpectedBox = 508;
 // The names become one file name in the data folder; neither may lead out of it.
 void requireSafeNames(const Module1& m) {
     const std::string& module = entry(m.s.modulenames, m.s.modulenum);
+    const std::string& unit = entry(m.s.unitnames, m.s.unitnum);
+    const std::string unitList = m.contentPath(module + kSeparator + "units" + m.s.unitext);
     requireSafeName(module, "module", m.contentPath("modules.txt"));
-    requireSafeName(entry(m.s.unitnames, m.s.unitnum), "unit",
-                    m.contentPath(module + kSeparator + "units" + m.s.unitext));
+    requireSafeName(unit, "unit", unitList);
+    // Two names that are each short enough may still make a list name no folder can hold.
+    requireFileNameLength(module + unit + ".skp", unitList);
 }
 
 // A number of the list as a 16-bit integer, rounded as a store into one rounds.

@@ -15,3 +15,11 @@ void requireSafeName(const std::string& name, const std::string& kind, const std
                                 "The " + kind + " name \"" + shown +
                                     "\" cannot be used: it would lead outside its folder.");
 }
+
+void requireFileNameLength(const std::string& fileName, const std::string& listFile) {
+    if (fileName.size() <= kMaxFileName) return;
+    throw ProgramError::content(listFile, 0,
+                                "The file name that the module and unit names make is " +
+                                    std::to_string(fileName.size()) + " bytes long; a file name holds at most " +
+                                    std::to_string(kMaxFileName) + ".");
+}

@@ -6,3 +6,9 @@
 bool isSafeName(const std::string& name);
 // Throws a content error naming the list the name came from when the name is not safe.
 void requireSafeName(const std::string& name, const std::string& kind, const std::string& listFile);
+
+// The longest name a folder entry can have, in bytes.
+inline constexpr std::size_t kMaxFileName = 255;
+// Throws a content error naming the list when a file name made of content names is too long
+// for a folder entry.
+void requireFileNameLength(const std::string& fileName, const std::string& listFile);
