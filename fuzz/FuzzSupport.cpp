@@ -25,6 +25,26 @@ std::string writeInput(const std::string& name, const std::uint8_t* data, std::s
     return path;
 }
 
+std::vector<std::string> linesOf(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool pending = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        char c = static_cast<char>(data[i]);
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+            lines.push_back(line);
+            line.clear();
+            pending = false;
+        } else {
+            line.push_back(c);
+            pending = true;
+        }
+    }
+    if (pending) lines.push_back(line);
+    return lines;
+}
+
 void require(bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "invariant broken: %s\n", what);
