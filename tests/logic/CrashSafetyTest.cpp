@@ -1,6 +1,6 @@
-// The program killed at every write of identification and of the removal list append, then
-// started again on the same data folder: the user file is old or new, whole; lists hold whole
-// lines; identification works.
+// The program killed at every write of identification, the removal list append and the record
+// write, then started again on the same data folder: the user file is old or new, whole; lists
+// and logs hold whole lines; identification works.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +8,8 @@
 #include "drill/DrillState.h"
 #include "files/Identification.h"
 #include "files/ModuleList.h"
+#include "files/LineCipher.h"
+#include "files/RecordLog.h"
 #include "files/RemovalList.h"
 #include "platform/PosixDisk.h"
 #include "platform/testing/FakeBoxes.h"
@@ -97,6 +99,16 @@ void chooseUnit(Module1& m) {
 }
 
 const std::string kBob = "Bob\r\n 5 \r\n";
+const std::string kOldRecord = "Bob-Thu-06-14-2007-09:00:00-Grammar-Unit 1-3-1-0-0-2";
+const std::string kNewRecord = "Ann-Fri-06-15-2007-14:03:22-Grammar-Unit 1-12-3.33-.67-0-1.5";
+
+// A log holds its old lines and then the new one whole, or not at all.
+std::string logIsWhole(const TempFolder& dir, const std::string& name, const std::string& old, const std::string& added) {
+    std::string path = dir / ("data/" + name);
+    std::string bytes = pathExists(path) ? readFile(path) : std::string();
+    if (bytes == old || bytes == old + added) return "";
+    return "the log " + name + " is torn: \"" + bytes + "\"; ";
+}
 const std::string kAnn = "Ann\r\n 15 \r\n";
 
 std::vector<Scenario> scenarios() {
@@ -134,6 +146,30 @@ std::vector<Scenario> scenarios() {
              if (all.compare(0, list.size(), list) != 0 || list.size() < 5 || list.substr(list.size() - 2) != "\r\n")
                  bad = "the removal list is torn: \"" + list + "\"; ";
              return bad + userFileIsOneOf(dir, {kAnn}, false) + startAgain(dir);
+         }},
+        {"record write",
+         [](const TempFolder& dir) {
+             modules(dir);
+             makeFolder(dir / "data");
+             writeFile(dir / "data/user.txt", kAnn);
+             writeFile(dir / "data/record.txt", kOldRecord + "\r\n");
+             writeFile(dir / "data/record.enc", encryptline(kOldRecord, "VTR") + "\r\n");
+         },
+         [](ProgramRun& r) {
+             chooseUnit(r.m);
+             r.m.s.username = "Ann";
+             r.m.s.elapsed = 90;
+             r.m.s.numright = 5;
+             r.m.s.numwrong = 1;
+             r.m.s.framesleft = 12;
+             r.clock.time = {2007, 6, 15, 14, 3, 22, 5};
+             writerecord(r.m);
+         },
+         [](const TempFolder& dir) {
+             return logIsWhole(dir, "record.txt", kOldRecord + "\r\n", kNewRecord + "\r\n") +
+                    logIsWhole(dir, "record.enc", encryptline(kOldRecord, "VTR") + "\r\n",
+                               encryptline(kNewRecord, "VTR") + "\r\n") +
+                    startAgain(dir);
          }},
     };
 }

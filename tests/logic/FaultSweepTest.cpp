@@ -5,7 +5,9 @@
 
 #include "drill/DrillState.h"
 #include "files/Identification.h"
+#include "files/LineCipher.h"
 #include "files/ModuleList.h"
+#include "files/RecordLog.h"
 #include "files/RemovalList.h"
 #include "tests/logic/FaultSweep.h"
 
@@ -193,6 +195,28 @@ Procedure appendRemovalList() {
     return p;
 }
 
+const std::string kOldRecord = "Bob-Thu-06-14-2007-09:00:00-Grammar-Unit 1-3-1-0-0-2\r\n";
+
+Procedure writeRecord() {
+    Procedure p;
+    p.name = "record write";
+    p.reaction = sweep::guarded(500, 501);
+    p.kinds = {{"record.txt", Kind::Appended}, {"record.enc", Kind::Appended}};
+    p.prepare = [](World& w) {
+        chooseUnit(w);
+        writeFile(w.data("record.txt"), kOldRecord);
+        writeFile(w.data("record.enc"), encryptline(kOldRecord.substr(0, kOldRecord.size() - 2), "VTR") + "\r\n");
+        w.m.s.username = "Ann";
+        w.m.s.elapsed = 90;
+        w.m.s.numright = 5;
+        w.m.s.numwrong = 1;
+        w.m.s.framesleft = 12;
+        w.clock.time = {2007, 6, 15, 14, 3, 22, 5};
+    };
+    p.run = [](World& w) { writerecord(w.m); };
+    return p;
+}
+
 // The disk taken out right after the switch line was read, every box cancelled: each pair of
 // cancels adds an empty button, so the list comes to its end at the 25th instead of reading
 // the switch line again for ever.
@@ -259,7 +283,7 @@ TEST_P(FaultSweep, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Procedures, FaultSweep,
                          ::testing::Values(&newLearner, &overwrite, &returningLearner, &moduleList,
-                                           &readRemovalList, &appendRemovalList));
+                                           &readRemovalList, &appendRemovalList, &writeRecord));
 
 // The sweep must be able to fail: a user file written in place is caught torn.
 TEST(FaultSweepChecker, FindsAUserFileTornByAWriterThatTruncatesInPlace) {
