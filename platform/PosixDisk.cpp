@@ -321,6 +321,7 @@ void PosixDisk::writeLine(int file, const std::string& text) {
     } catch (const ProgramError&) {
         // The error being thrown says enough; these only undo what part of the line got through.
         if (::ftruncate(f.fd, st.st_size) == 0) ::lseek(f.fd, st.st_size, SEEK_SET);
+        f.writeFailed = true;
         throw;
     }
 }
@@ -360,6 +361,13 @@ void PosixDisk::closeAll() {
     last_ = nullptr;
     std::optional<ProgramError> first;
     for (auto& [number, f] : open) {
+        // A replacement that lost a line and was left open by the procedure writing it is
+        // dropped: closing it here would make the half of it the file.
+        if (f.mode == OpenMode::Output && f.writeFailed) {
+            ::close(f.fd);
+            ::unlink(f.tempPath.c_str());
+            continue;
+        }
         try {
             closeFile(f);
         } catch (const ProgramError& e) {

@@ -39,6 +39,7 @@ private:
         std::size_t at = 0;
         std::size_t filled = 0;
         bool drained = false;
+        bool writeFailed = false;  // Output: a line did not get through
     };
     OpenFile& find(int file);
     OpenFile& findInput(int file);
