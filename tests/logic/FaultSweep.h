@@ -4,10 +4,12 @@
 // the disk stays out, with each error number, every box answered OK or Cancel. After each case
 // the boxes, the program end and the files are checked against what the procedure may do.
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -465,5 +467,27 @@ private:
 inline DiskWrap truncatingWriter() {
     return [](Disk& real) { return std::make_unique<TruncatingWriter>(real); };
 }
+
+// Lets files grow only to a given size while it lives, as a full disk does: a real write that
+// fails inside the disk, where an injected fault fails before it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
 
 }  // namespace sweep

@@ -264,6 +264,25 @@ TEST(FaultSweepFinds, AReplacementLeftOpenIsDroppedByTheNextOne) {
     }
 }
 
+// A replacement that lost a line to a full disk and was left open by its procedure: a later
+// close-all drops it and the file stays as it was; a close by the procedure itself keeps
+// what got through.
+TEST(FaultSweepFinds, ACloseAllDropsAReplacementThatLostALine) {
+    TempFolder dir;
+    PosixDisk disk;
+    std::string path = dir / "user.txt";
+    writeFile(path, "Ann\r\n 15 \r\n");
+    int file = disk.open(path, OpenMode::Output);
+    disk.writeLine(file, "Ann");
+    {
+        sweep::FileSizeLimit full(7);
+        EXPECT_THROW(disk.writeLine(file, " 5 "), ProgramError);
+    }
+    EXPECT_NO_THROW(disk.closeAll());
+    EXPECT_EQ(readFile(path), "Ann\r\n 15 \r\n");
+    EXPECT_FALSE(pathExists(path + ".new"));
+}
+
 std::string firstFew(const std::vector<std::string>& failures) {
     std::string out;
     for (std::size_t i = 0; i < failures.size() && i < 15; ++i) out += failures[i] + "\n";

@@ -130,24 +130,22 @@ TEST_P(FaultSweepWindows, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows, ::testing::Values(&unitStart, &maintenanceDelete));
 
-// A write of the unit start's rewrite fails and the learner goes to another module: the user
-// file the failed rewrite left open is committed by Select New Module's close-all with its
-// first line only. Disabled until the practice screen drops a rewrite that fails midway
-// instead of leaving it open (it needs a way to close a replacement without keeping it).
-TEST(FaultSweepWindowsFinds, DISABLED_AFailedRewriteIsNotCommittedBySelectNewModule) {
+// The disk fills up during the unit start's rewrite, after its first line, and the learner goes
+// to another module: Select New Module's close-all must not make the rewrite's half the user file.
+TEST(FaultSweepWindowsFinds, ARewriteCutShortIsNotCommittedBySelectNewModule) {
     Procedure p = unitStart();
     World w;
     p.prepare(w);
     writeFile(w.dir / "content/modules.txt", "Grammar\r\n");
-    FaultyDisk::Fault f;
-    f.op = DiskOp::WriteLine;
-    f.number = errnum::DiskFull;
-    f.atCall = w.disk.callCount() + 8;  // the second line of the rewrite
-    w.disk.fail(f);
-    p.run(w);
-    ASSERT_EQ(w.disk.faultsThrown(), 1);
+    {
+        sweep::FileSizeLimit full(7);  // room for "Ann" and its line end, not for " 5 "
+        p.run(w);
+    }
+    ASSERT_EQ(w.boxes.shown().size(), 1u);
+    EXPECT_NE(w.boxes.last().text.find("user.txt, cannot be used."), std::string::npos) << w.boxes.last().text;
     button(screens(w).form2(), QStringLiteral("Command2"))->click();  // Select New Module
     EXPECT_EQ(readFile(w.data("user.txt")), "Ann\r\n 15 \r\n");
+    EXPECT_FALSE(pathExists(w.data("user.txt.new")));
     hideAll();
 }
 
