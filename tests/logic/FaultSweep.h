@@ -170,6 +170,11 @@ public:
 struct Procedure {
     std::string name;
     Reaction reaction;  // the box an injected error must bring
+    // Instead, for procedures made of parts that react differently: the box for an error at
+    // the failAt-th of the operations `calls` of the run without a fault.
+    std::function<Box(const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>& calls,
+                      int failAt)>
+        reactionAt;
     // Boxes that may follow a fault when the disk stays out (a follow-up the procedure shows).
     std::vector<Box> followUps;
     std::map<std::string, Kind> kinds;  // files of data/ by name; others must not change
@@ -184,7 +189,7 @@ struct Procedure {
     std::function<void(World&)> prepare;
     std::function<void(World&)> run;
     // What the learner does to try again after a failure of a procedure without a retry of its
-    // own; run once more when empty.
+    // own; run once more when empty. Given, it also runs after OK in a guarded procedure.
     std::function<void(World&)> again;
     // The answer to one of the procedure's own boxes (not a fault box); none when empty.
     std::function<void(World&, const FakeBoxes::Shown&)> answer;
@@ -226,6 +231,7 @@ struct Outcome {
     std::string failure;  // an exception other than the program end
     std::string datafolder;
     int operations = 0;  // disk operations of the procedure itself
+    std::vector<FaultyDisk::Call> calls;  // and which they were
 };
 
 // Runs the procedure once in a fresh world, with an optional fault.
@@ -275,9 +281,10 @@ inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const D
     }
     out.faults = w.disk.faultsThrown();
     out.operations = w.disk.callCount() - base;
+    out.calls.assign(w.disk.calls().begin() + base, w.disk.calls().end());
     w.disk.clearFaults();
     // Unguarded procedures have no retry of their own: the learner does it again.
-    if (c && !out.ended && out.failure.empty() && !p.guardedSteps && c->answer == BoxAnswer::Ok) {
+    if (c && !out.ended && out.failure.empty() && (!p.guardedSteps || p.again) && c->answer == BoxAnswer::Ok) {
         try {
             (p.again ? p.again : p.run)(w);
         } catch (const std::exception& e) {
@@ -295,7 +302,11 @@ inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const D
 inline std::string check(const Procedure& p, const Case& c, const Outcome& clean, const Outcome& o) {
     std::ostringstream bad;
     if (!o.failure.empty()) bad << "stopped by " << o.failure << "; ";
-    const Box expected = p.reaction(o.datafolder, c.number);
+    auto react = [&](int number) {
+        if (!p.reactionAt) return p.reaction(o.datafolder, number);
+        return p.reactionAt(o.datafolder, number, clean.calls, c.failAt);
+    };
+    const Box expected = react(c.number);
 
     // Boxes: the procedure's own, the one the fault brings, the disk box again for a file
     // left closed, or a declared follow-up.
@@ -315,7 +326,7 @@ inline std::string check(const Procedure& p, const Case& c, const Outcome& clean
             if (&b == last && expected.ends) endAllowed = true;
             continue;
         }
-        if (matches(p.reaction(o.datafolder, errnum::BadFileNameOrNumber))) continue;  // a file left closed
+        if (matches(react(errnum::BadFileNameOrNumber))) continue;  // a file left closed
         bool followUp = false;
         for (const auto& f : p.followUps)
             if (matches(f)) {

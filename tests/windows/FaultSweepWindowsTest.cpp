@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "drill/window/Fluency.h"
 #include "screens/Form2.h"
 #include "screens/Maintenance.h"
 #include "screens/Screens.h"
@@ -62,6 +63,52 @@ Procedure unitStart() {
     p.run = [](World& w) { button(screens(w).form2(), QStringLiteral("Drill_1"))->click(); };
     p.state = [](World& w) {
         return "unit " + std::to_string(w.m.s.unitnum) + ", limit " + std::to_string(w.m.s.timelimit);
+    };
+    return p;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The whole unit start: the user file rewritten, then the drill window reads the unit file
+// and the removal list and shows the first frame. Each part reacts in its own way.
+Procedure unitStartWithTheDrill() {
+    Procedure p = unitStart();
+    p.name = "unit start with the drill";
+    p.guardedSteps = true;  // the removal list read asks for the disk
+    p.reaction = nullptr;
+    p.reactionAt = [](const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>& calls,
+                      int failAt) {
+        const FaultyDisk::Call& call = calls.at(static_cast<std::size_t>(failAt - 1));
+        // The rewrite ends with a close-all of its own; the removal list read ends with another.
+        std::string path = call.path;
+        if (call.op == DiskOp::CloseAll && failAt >= 2) path = calls.at(static_cast<std::size_t>(failAt - 2)).path;
+        if (endsWith(path, "user.txt")) return fileBox(datafolder + "data/user.txt", error);
+        if (endsWith(path, ".skp") || call.op == DiskOp::CloseAll) return sweep::guarded(507, 508)(datafolder, error);
+        return fileBox(datafolder + "content/Grammar/Unit 2.txt", error);  // the unit file
+    };
+    p.ownBox = [](const std::string& text) { return text == "All the frames are removed from this deck."; };
+    p.followUps = {sweep::unexpectedBox(508, errnum::InputPastEnd)};
+    p.prepare = [base = p.prepare](World& w) {
+        base(w);
+        writeFile(w.dir / "content/Grammar/Unit 2.txt",
+                  "30\r\nid\r\nq1\r\nans\r\na1\r\nid\r\nq2\r\nans\r\na2\r\nid\r\nq3\r\nans\r\na3\r\nid\r\n");
+        writeFile(w.data("GrammarUnit 2.skp"), " 1 \r\n");
+        screens(w).form2().setDrillStart({});  // the drill window's own start
+    };
+    p.again = [run = p.run](World& w) {
+        if (!screens(w).fluencyLoaded() || !screens(w).fluency().isVisible()) run(w);
+    };
+    p.state = [](World& w) {
+        bool drilling = screens(w).fluencyLoaded() && screens(w).fluency().isVisible();
+        std::string out = "unit " + std::to_string(w.m.s.unitnum) + (drilling ? ", drilling" : ", not drilling");
+        if (drilling) {
+            DrillState& d = screens(w).fluency().drill();
+            out += ", frames " + std::to_string(d.framecount) + ", removed " + std::to_string(d.removedcount) +
+                   ", left " + std::to_string(w.m.s.framesleft);
+        }
+        return out;
     };
     return p;
 }
@@ -128,7 +175,7 @@ TEST_P(FaultSweepWindows, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
     EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows, ::testing::Values(&unitStart, &maintenanceDelete));
+INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows, ::testing::Values(&unitStart, &unitStartWithTheDrill, &maintenanceDelete));
 
 // The disk fills up during the unit start's rewrite, after its first line, and the learner goes
 // to another module: Select New Module's close-all must not make the rewrite's half the user file.
