@@ -10,6 +10,7 @@
 #include "drill/window/Fluency.h"
 #include "screens/Form2.h"
 #include "screens/Maintenance.h"
+#include "screens/Summary.h"
 #include "screens/Screens.h"
 #include "tests/logic/FaultSweep.h"
 
@@ -29,6 +30,11 @@ QPushButton* button(QWidget& window, const QString& name) {
     if (!b) throw std::runtime_error("no button " + name.toStdString());
     return b;
 }
+
+// A click that may end the program: the end is a thrown exception in these tests, and
+// QAbstractButton::click() keeps a guard that unwinding past it would leak; the signal alone
+// runs the same handler.
+void press(QPushButton* b) { emit b->clicked(false); }
 
 void hideAll() {
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
@@ -60,7 +66,7 @@ Procedure unitStart() {
         form.show();
         button(form, QStringLiteral("Command1_1"))->click();  // 5 min
     };
-    p.run = [](World& w) { button(screens(w).form2(), QStringLiteral("Drill_1"))->click(); };
+    p.run = [](World& w) { press(button(screens(w).form2(), QStringLiteral("Drill_1"))); };
     p.state = [](World& w) {
         return "unit " + std::to_string(w.m.s.unitnum) + ", limit " + std::to_string(w.m.s.timelimit);
     };
@@ -109,6 +115,58 @@ Procedure unitStartWithTheDrill() {
                    ", left " + std::to_string(w.m.s.framesleft);
         }
         return out;
+    };
+    return p;
+}
+
+// A drill run under way: the unit started and a minute and a half counted.
+void startDrill(World& w) {
+    button(screens(w).form2(), QStringLiteral("Drill_1"))->click();
+    Fluency& drill = screens(w).fluency();
+    if (!drill.isVisible()) throw std::runtime_error("the drill run did not start");
+    for (int i = 0; i < 90; ++i) drill.Timer1_Timer();
+    w.boxes.clear();
+}
+
+Procedure drillRemove() {
+    Procedure p = unitStartWithTheDrill();
+    p.name = "drill Remove, removal list appended";
+    // The append asks for the disk whatever the error; the deck may then wrap and read the list.
+    p.reactionAt = [](const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>&, int failAt) {
+        return failAt <= 3 ? sweep::diskBox(507) : sweep::guarded(507, 508)(datafolder, error);
+    };
+    p.kinds = {{"GrammarUnit 2.skp", Kind::Appended}};
+    p.prepare = [base = p.prepare](World& w) {
+        base(w);
+        startDrill(w);
+    };
+    p.run = [](World& w) { press(button(screens(w).fluency(), QStringLiteral("Skip"))); };
+    p.again = {};
+    p.state = [](World& w) {
+        DrillState& d = screens(w).fluency().drill();
+        return "removed " + std::to_string(d.removedcount) + ", left " + std::to_string(w.m.s.framesleft) +
+               ", numremoved " + std::to_string(w.m.s.numremoved);
+    };
+    return p;
+}
+
+Procedure drillStop() {
+    Procedure p = unitStartWithTheDrill();
+    p.name = "drill Stop, record written";
+    p.reactionAt = {};
+    p.reaction = sweep::guarded(500, 501);
+    p.followUps = {};
+    p.kinds = {{"record.txt", Kind::Appended}, {"record.enc", Kind::Appended}};
+    p.prepare = [base = p.prepare](World& w) {
+        base(w);
+        writeFile(w.data("record.txt"), "Bob-Thu-06-14-2007-09:00:00-Grammar-Unit 1-3-1-0-0-2\r\n");
+        startDrill(w);
+    };
+    p.run = [](World& w) { press(button(screens(w).fluency(), QStringLiteral("Stop"))); };
+    p.again = {};
+    p.state = [](World& w) {
+        return std::string(screens(w).summaryLoaded() && screens(w).summary().isVisible() ? "summary" : "no summary") +
+               ", elapsed " + std::to_string(w.m.s.elapsed);
     };
     return p;
 }
@@ -175,7 +233,8 @@ TEST_P(FaultSweepWindows, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
     EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows, ::testing::Values(&unitStart, &unitStartWithTheDrill, &maintenanceDelete));
+INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows, ::testing::Values(&unitStart, &unitStartWithTheDrill, &drillRemove, &drillStop,
+                                                            &maintenanceDelete));
 
 // The disk fills up during the unit start's rewrite, after its first line, and the learner goes
 // to another module: Select New Module's close-all must not make the rewrite's half the user file.
