@@ -135,6 +135,9 @@ void PosixDisk::deleteFile(const std::string& path) {
 }
 
 void PosixDisk::deleteAllFiles(const std::string& folder) {
+    // Nothing is deleted through a link; it exists, so "path not found" would be the wrong word.
+    struct stat link {};
+    if (::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) throw ProgramError::of(errnum::PathFileAccess);
     int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (dirfd < 0) fail(errno, folder + "/");
     DIR* dir = ::fdopendir(dirfd);
