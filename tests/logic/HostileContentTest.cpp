@@ -336,6 +336,29 @@ TEST_F(HostileContent, ADataEntryThatIsNoFolderEndsWithTheBoxOfIdentification) {
     }
 }
 
+// A `data` that is a link to a folder elsewhere is used as the data folder; the overwrite does
+// not delete through the link: the 506 box, and the folder it points to keeps every file.
+TEST_F(HostileContent, ADataLinkToAFolderIsUsedButNeverEmptiedThroughTheLink) {
+    sweep::World here;
+    here.m.s.datafolder = here.dir.path() + "/";
+    writeFile(here.dir / "content/modules.txt", "M\r\n");
+    makeFolder(here.dir / "elsewhere");
+    writeFile(here.dir / "elsewhere/user.txt", "Bob\r\n 5 \r\n");
+    writeFile(here.dir / "elsewhere/notes.txt", "mine\r\n");
+    ASSERT_EQ(::symlink((here.dir / "elsewhere").c_str(), (here.dir / "data").c_str()), 0);
+    here.boxes.onShow([&](const FakeBoxes::Shown& s) {
+        if (s.kind == FakeBoxes::Kind::Input) here.boxes.answerInput("Ann");
+        else if (s.text == kOverwriteText) here.boxes.answer(BoxAnswer::Yes);
+        else if (s.buttons == BoxButtons::YesNo) here.boxes.answer(BoxAnswer::No);
+    });
+    Buttons buttons;
+    EXPECT_THROW(initModuleScreen(here.m, buttons), ProgramEnded);
+    EXPECT_EQ(here.boxes.shown().front().text, "Welcome Bob. Is this your name?");
+    EXPECT_EQ(here.boxes.last().text, "Error #506-Unexpected error # 75 occured: Path or file access error");
+    EXPECT_EQ(readFile(here.dir / "elsewhere/user.txt"), "Bob\r\n 5 \r\n");
+    EXPECT_EQ(readFile(here.dir / "elsewhere/notes.txt"), "mine\r\n");
+}
+
 TEST_F(HostileContent, AContentFolderThatVanishedIsAClearError) {
     choose("M", "U");
     writeUnit(joined(unitOf(1)));

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -172,6 +173,25 @@ TEST_F(HostileWindows, ADataEntryThatIsAFileLeavesTheMaintenanceListEmptyWithABo
     EXPECT_EQ(w.boxes.shown()[0].text, "Error #504-Invalid filename");
     EXPECT_NE(lastBox().find("cannot be listed"), std::string::npos) << lastBox();
     EXPECT_EQ(readFile(w.dir / "data"), "not a folder\r\n");
+}
+
+// Minutes typed into the minutes box that are too many to count in seconds make an endless
+// limit that the next unit start writes into the user file as " inf ", which reads back as
+// 0 minutes. Disabled until the practice screen's minutes box refuses them as it refuses a
+// number beyond any number.
+TEST_F(HostileWindows, DISABLED_MinutesTooManyForSecondsAreNotWrittenIntoTheUserFile) {
+    modules("Grammar\r\n");
+    unitList("Grammar", "Unit 1\r\n");
+    unitFile("Grammar", "Unit 1");
+    Form1& form1 = screens.form1();
+    form1.Init();
+    button(form1, QStringLiteral("Command1_0"))->click();
+    Form2& form2 = screens.form2();
+    form2.setDrillStart([] { return false; });
+    form2.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("1e308"));
+    EXPECT_EQ(m.s.timelimit, 900);
+    button(form2, QStringLiteral("Drill_0"))->click();
+    EXPECT_EQ(readFile(w.data("user.txt")), "Ann\r\n 15 \r\n");
 }
 
 }  // namespace
