@@ -171,6 +171,34 @@ Procedure drillStop() {
     return p;
 }
 
+// The practice screen filled for a module: the unit list and the user file read, no file written.
+Procedure practiceInit() {
+    Procedure p = unitStart();
+    p.name = "practice screen Init";
+    p.kinds = {};
+    p.reactionAt = [](const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>& calls,
+                      int failAt) {
+        const std::string& path = calls.at(static_cast<std::size_t>(failAt - 1)).path;
+        return fileBox(endsWith(path, "user.txt") ? datafolder + "data/user.txt"
+                                                  : datafolder + "content/Grammar/units.txt",
+                       error);
+    };
+    // With the disk out for good, the user file read after the unit list fails as well.
+    p.ownBox = [](const std::string& text) {
+        return text.rfind("The file ", 0) == 0 && text.find("data/user.txt, cannot be used.\r") != std::string::npos;
+    };
+    p.run = [](World& w) { screens(w).form2().Init(); };
+    p.state = [](World& w) {
+        std::string out = "limit " + std::to_string(w.m.s.timelimit);
+        for (int k = 0; k < 3; ++k) {
+            auto* b = screens(w).form2().findChild<QPushButton*>(QStringLiteral("Drill_%1").arg(k));
+            out += "|" + w.m.s.unitnames[static_cast<std::size_t>(k)] + (b->isHidden() ? " hidden" : " shown");
+        }
+        return out;
+    };
+    return p;
+}
+
 Procedure maintenanceDelete() {
     Procedure p;
     p.name = "maintenance, Delete";
@@ -234,7 +262,7 @@ TEST_P(FaultSweepWindows, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows, ::testing::Values(&unitStart, &unitStartWithTheDrill, &drillRemove, &drillStop,
-                                                            &maintenanceDelete));
+                                                            &practiceInit, &maintenanceDelete));
 
 // The disk fills up during the unit start's rewrite, after its first line, and the learner goes
 // to another module: Select New Module's close-all must not make the rewrite's half the user file.
