@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
@@ -242,7 +243,8 @@ void Form2::minutesChanged(const QString& text) {
     } catch (const ProgramError&) {
         return;  // beyond any number: not a limit
     }
-    if (minutes > 0) {
+    // Minutes too many to count in seconds are no limit either.
+    if (minutes > 0 && std::isfinite(minutes * 60)) {
         m_.s.timelimit = minutes * 60;
         showStatus();
     }

@@ -175,11 +175,10 @@ TEST_F(HostileWindows, ADataEntryThatIsAFileLeavesTheMaintenanceListEmptyWithABo
     EXPECT_EQ(readFile(w.dir / "data"), "not a folder\r\n");
 }
 
-// Minutes typed into the minutes box that are too many to count in seconds make an endless
+// Minutes typed into the minutes box that are too many to count in seconds would make an endless
 // limit that the next unit start writes into the user file as " inf ", which reads back as
-// 0 minutes. Disabled until the practice screen's minutes box refuses them as it refuses a
-// number beyond any number.
-TEST_F(HostileWindows, DISABLED_MinutesTooManyForSecondsAreNotWrittenIntoTheUserFile) {
+// 0 minutes; the box leaves the limit as it was instead.
+TEST_F(HostileWindows, MinutesTooManyForSecondsAreNotWrittenIntoTheUserFile) {
     modules("Grammar\r\n");
     unitList("Grammar", "Unit 1\r\n");
     unitFile("Grammar", "Unit 1");
