@@ -275,7 +275,7 @@ TEST(FaultSweepFinds, ACloseAllDropsAReplacementThatLostALine) {
     int file = disk.open(path, OpenMode::Output);
     disk.writeLine(file, "Ann");
     {
-        sweep::FileSizeLimit full(7);
+        FileSizeLimit full(7);
         EXPECT_THROW(disk.writeLine(file, " 5 "), ProgramError);
     }
     EXPECT_NO_THROW(disk.closeAll());

@@ -7,6 +7,7 @@
 
 #include "platform/PosixDisk.h"
 #include "platform/ProgramError.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
@@ -164,26 +165,6 @@ TEST_F(PosixDiskTest, CloseAllClosesEveryFile) {
     EXPECT_EQ(readFile(dir / "b.txt"), "b\r\n");
 }
 
-namespace {
-// Lets files grow only to a given size, as a full disk does, for the life of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{bytes, old_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
-}  // namespace
 
 TEST_F(PosixDiskTest, AWriteCutShortByAFullDiskLeavesNoHalfLine) {
     for (OpenMode mode : {OpenMode::Append, OpenMode::Output}) {

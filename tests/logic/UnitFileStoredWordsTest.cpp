@@ -12,21 +12,13 @@
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 // An enciphered unit written line by line, each line either enciphered or stored as given.
-class StoredWordsTest : public ::testing::Test {
+class StoredWordsTest : public ::testing::Test, protected TestWorld {
 protected:
-    TempFolder dir;
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
     DrillState d;
 
     void SetUp() override {

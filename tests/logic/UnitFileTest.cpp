@@ -212,15 +212,9 @@ TEST_P(UnitFileTest, FifteenHundredFramesAreRead) {
 // The loading pass skips line 2 raw: a line too long to decipher is never deciphered there,
 // while the counting pass deciphers it and cannot use it.
 TEST(UnitFileEnciphered, LoadingPassSkipsLineTwoRawCountingPassDeciphersIt) {
-    TempFolder dir;
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
+    TestWorld w;
+    TempFolder& dir = w.dir;
+    Module1& m = w.m;
     DrillState d;
     makeFolder(dir / "M");
     m.s.contentfolder = dir.path();

@@ -272,7 +272,7 @@ TEST(FaultSweepWindowsFinds, ARewriteCutShortIsNotCommittedBySelectNewModule) {
     p.prepare(w);
     writeFile(w.dir / "content/modules.txt", "Grammar\r\n");
     {
-        sweep::FileSizeLimit full(7);  // room for "Ann" and its line end, not for " 5 "
+        FileSizeLimit full(7);  // room for "Ann" and its line end, not for " 5 "
         p.run(w);
     }
     ASSERT_EQ(w.boxes.shown().size(), 1u);
