@@ -1,49 +1,37 @@
-// A unit list of any bytes, read the way the practice screen's loadunits reads it: line by line
-// through the disk until its end, deciphered when the content is enciphered, each name checked
-// before it may become part of a file name. Never a crash; errors only of the documented kinds.
+// A unit list of any bytes, read by the practice screen's reader, plain and enciphered: every
+// line becomes the unit name of its index, deciphered when enciphered, up to 24; a list that
+// cannot be used is refused only with a content error.
 #include <cstdint>
 #include <string>
 
 #include "files/LineCipher.h"
-#include "files/SafeNames.h"
+#include "files/UnitList.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
 #include "platform/ProgramError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzWorld w;
-    auto expected = linesOf(data, size);
+    const auto lines = linesOf(data, size);
     for (bool encrypted : {false, true}) {
-        std::string path = writeInput(encrypted ? "M/units.enc" : "M/units.txt", data, size);
-        int file = w.disk.open(path, OpenMode::Input);
-        std::size_t i = 0;
-        while (!w.disk.atEnd(file)) {
-            std::string raw = w.disk.readLine(file);
-            require(i < expected.size() && raw == expected[i], "the lines are the file's lines");
-            std::string name = raw;
-            if (encrypted) {
-                try {
-                    name = decryptline(raw, w.m.sys.cipherkey);
-                    require(encryptline(name, w.m.sys.cipherkey) == raw, "deciphering can be undone");
-                } catch (const ProgramError& e) {
-                    require(e.number() == errnum::Overflow && raw.size() > kCipherMaxLength,
-                            "only an overlong line is refused");
-                    ++i;
-                    continue;
-                }
-            }
-            try {
-                requireSafeName(name, "unit", path);
-                require(isSafeName(name), "a name that passes is safe");
-                require(name.find('/') == std::string::npos && name != "." && name != "..",
-                        "a safe name stays in its folder");
-            } catch (const ProgramError& e) {
-                require(e.isContentError() && !isSafeName(name), "only an unsafe name is refused");
-            }
-            ++i;
+        FuzzWorld w;
+        w.m.s.encrypted = encrypted;
+        w.m.s.unitext = encrypted ? ".enc" : ".txt";
+        writeInput(std::string("M/units") + w.m.s.unitext, data, size);
+        int told = 0;
+        try {
+            loadunitlist(w.m, [&](int index, const std::string& name) {
+                require(index == told, "units are told in file order");
+                std::string line = lines.at(static_cast<std::size_t>(index));
+                require(name == (encrypted ? decryptline(line, w.m.sys.cipherkey) : line),
+                        "a unit name is its line, deciphered when enciphered");
+                require(w.m.s.unitnames[static_cast<std::size_t>(index)] == name, "the name is stored");
+                ++told;
+            });
+            require(told == static_cast<int>(lines.size()) && told <= 24, "a list that reads has every line");
+        } catch (const ProgramError& e) {
+            require(e.isContentError(), "a list is refused only with a content error");
+            require(told <= 24, "never more than 24 units");
         }
-        require(i == expected.size(), "every line is read");
-        w.disk.close(file);
     }
     return 0;
 }

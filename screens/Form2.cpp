@@ -9,10 +9,11 @@
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
 #include "drill/window/Fluency.h"
-#include "files/LineCipher.h"
+#include "files/InputFile.h"
 #include "files/NumberForms.h"
 #include "files/SafeNames.h"
 #include "files/UnitFile.h"
+#include "files/UnitList.h"
 #include "files/UserFile.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
@@ -41,30 +42,6 @@ bool containsModule(const std::string& name) {
     return lower.find("module") != std::string::npos;
 }
 
-// Closes a file this screen opened, also when reading it fails halfway.
-class OpenFile {
-public:
-    OpenFile(Disk& disk, const std::string& path) : disk_(disk), file_(disk.open(path, OpenMode::Input)) {}
-    ~OpenFile() {
-        if (file_ == 0) return;
-        try {
-            disk_.close(file_);
-        } catch (const ProgramError&) {
-        }
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int number() const { return file_; }
-    void close() {
-        int file = file_;
-        file_ = 0;
-        disk_.close(file);
-    }
-
-private:
-    Disk& disk_;
-    int file_;
-};
 
 }  // namespace
 
@@ -121,11 +98,6 @@ Form2::Form2(Module1& m, Screens& screens)
     connect(exit, &QPushButton::clicked, this, [this] { screens_.endProgram(); });
 }
 
-std::string Form2::unitListPath() const {
-    const std::string& module = entry(m_.s.modulenames, m_.s.modulenum);
-    requireSafeName(module, "module", m_.contentPath("modules.txt"));
-    return m_.contentPath(module + kSeparator + "units" + m_.s.unitext);
-}
 
 void Form2::report(const ProgramError& error, const std::string& path) {
     if (error.isContentError())
@@ -137,7 +109,7 @@ void Form2::report(const ProgramError& error, const std::string& path) {
 void Form2::Init() {
     std::string listPath;
     try {
-        listPath = unitListPath();
+        listPath = unitListPath(m_);
         loadunits();
     } catch (const ProgramError& error) {
         report(error, listPath);
@@ -171,37 +143,19 @@ void Form2::loadunits() {
         }
     } hideRest{*this, shown};
 
-    const std::string path = unitListPath();
-    Disk& disk = m_.sys.disk;
-    if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The unit list does not exist.");
-    OpenFile list(disk, path);
-    while (!disk.atEnd(list.number())) {
-        std::string name = disk.readLine(list.number());
-        if (shown == kUnitButtons)
-            throw ProgramError::content(path, shown + 1,
-                                        "The unit list has more than 24 lines; a module holds at most 24 units, "
-                                        "and only the first 24 are shown.");
-        if (m_.s.encrypted) {
-            try {
-                name = decryptline(name, m_.sys.cipherkey);
-            } catch (const ProgramError&) {
-                throw ProgramError::content(path, shown + 1, "The line is too long to decipher.");
-            }
-        }
-        entry(m_.s.unitnames, shown) = name;
-        QPushButton* button = drill_[static_cast<std::size_t>(shown)];
+    loadunitlist(m_, [this, &shown](int index, const std::string& name) {
+        QPushButton* button = drill_[static_cast<std::size_t>(index)];
         button->setText(fromCp1252(name));
         button->show();
-        ++shown;
-    }
-    list.close();
+        shown = index + 1;
+    });
 }
 
 void Form2::readTimeLimit() {
     const std::string path = userFilePath(m_);
     Disk& disk = m_.sys.disk;
     if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The user file does not exist.");
-    OpenFile user(disk, path);
+    InputFile user(disk, path);
     if (disk.atEnd(user.number())) throw ProgramError::content(path, 1, "The user file is empty.");
     disk.readLine(user.number());  // the name; identification has used it
     if (disk.atEnd(user.number()))
@@ -256,7 +210,7 @@ void Form2::rewriteUserFile() {
     if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The user file does not exist.");
     std::string name;
     {
-        OpenFile user(disk, path);
+        InputFile user(disk, path);
         if (disk.atEnd(user.number())) throw ProgramError::content(path, 1, "The user file is empty.");
         name = disk.readLine(user.number());
         user.close();
@@ -272,7 +226,7 @@ void Form2::drillClicked(int index) {
     try {
         // Both names become file names; a unit that cannot be named is not started, and
         // nothing is written for it.
-        std::string listPath = unitListPath();
+        std::string listPath = unitListPath(m_);
         requireSafeName(entry(m_.s.unitnames, index), "unit", listPath);
     } catch (const ProgramError& error) {
         report(error, m_.contentPath("modules.txt"));

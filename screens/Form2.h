@@ -35,7 +35,6 @@ private:
     void selectNewModule();
     void openMaintenance();
 
-    std::string unitListPath() const;
     // One box for a file this screen cannot use; the screen stays as far as it got.
     void report(const ProgramError& error, const std::string& path);
 
