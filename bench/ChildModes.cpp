@@ -17,15 +17,9 @@
 
 #include "bench/PracticeWorld.h"
 #include "core/Module1.h"
-#include "core/Settings.h"
 #include "core/Startup.h"
-#include "platform/ClockRandom.h"
-#include "platform/PosixDisk.h"
-#include "platform/ProcessEnd.h"
-#include "platform/SystemClock.h"
 #include "platform/qt/Cp1252.h"
-#include "platform/qt/QtBoxes.h"
-#include "platform/qt/SystemLocale.h"
+#include "screens/ProductionPlatform.h"
 #include "screens/Drive.h"
 #include "screens/Form1.h"
 #include "screens/Screens.h"
@@ -71,20 +65,14 @@ private:
 int startupMode(int argc, char** argv, const std::string& content, const std::string& data) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    PosixDisk disk;
-    QtBoxes boxes;
-    SystemClock clock;
-    SystemLocale locale;
-    ClockRandom random;
-    ProcessEnd end;
-    Services services{boxes, disk, clock, locale, random, end, cipherKeySetting(), content,
-                      toCp1252(QCoreApplication::applicationDirPath())};
+    ProductionPlatform platform;
+    Services services = platform.services(content);
     Module1 module1(services);
     Screens screens(module1);
     ScriptedLearner learner(fromCp1252(data));
     app.installEventFilter(&learner);
     {
-        Drive drive(boxes);
+        Drive drive(platform.boxes);
         Main(module1, drive, screens);
     }
     if (!screens.form1Loaded() || !screens.form1().isVisible()) {

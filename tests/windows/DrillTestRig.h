@@ -3,13 +3,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
-#include <cstdio>
 #include <string>
 
 #include "core/Module1.h"
 #include "platform/PosixDisk.h"
-#include "platform/ProcessEnd.h"
 #include "platform/testing/FakeBoxes.h"
+#include "platform/testing/MarkedEnd.h"
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
@@ -39,17 +38,6 @@ struct DrillTestRig : TestWorld {
     std::string record() const { return pathExists(recordPath()) ? readFile(recordPath()) : std::string(); }
 };
 
-// Says that the program ends, then ends the process as the real program does.
-class MarkedEnd : public ProgramEnd {
-public:
-    [[noreturn]] void endNow() override {
-        std::fputs("the program ends here", stderr);
-        real_.endNow();
-    }
-
-private:
-    ProcessEnd real_;
-};
 
 // The windows over the same content with the real end of the program, for death tests.
 struct EndingRig {

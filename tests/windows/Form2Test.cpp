@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include <QApplication>
 #include <QDir>
@@ -14,9 +13,9 @@
 #include "core/Module1.h"
 #include "files/LineCipher.h"
 #include "platform/PosixDisk.h"
-#include "platform/ProcessEnd.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Twips.h"
+#include "platform/testing/MarkedEnd.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
@@ -408,19 +407,6 @@ TEST_F(Form2Test, MaintenanceShowsTheMaintenanceScreen) {
     EXPECT_FALSE(form.isVisible());
 }
 
-namespace {
-// Says that the program ends, then ends it as the real program does.
-class MarkedEnd : public ProgramEnd {
-public:
-    [[noreturn]] void endNow() override {
-        std::fputs("the program ends here", stderr);
-        real_.endNow();
-    }
-
-private:
-    ProcessEnd real_;
-};
-}  // namespace
 
 // The end must not unwind through the window system, so it is watched from outside the process.
 TEST(Form2DeathTest, ExitAndClosingEndTheProgramAtOnce) {

@@ -1,0 +1,11 @@
+#include "screens/ProductionPlatform.h"
+
+#include <QCoreApplication>
+
+#include "core/Settings.h"
+#include "platform/qt/Cp1252.h"
+
+Services ProductionPlatform::services(const std::string& commandline) {
+    return Services{boxes, disk, clock, locale, random, end, cipherKeySetting(), commandline,
+                    toCp1252(QCoreApplication::applicationDirPath())};
+}
