@@ -26,13 +26,6 @@ void shuffleframes(DrillState& d, Random& random) {
     std::copy(frames.begin(), frames.end(), d.order.begin());
 }
 
-bool isRemoved(const DrillState& d, int frameIndex) {
-    const int last = std::min<int>(d.removedcount, kFrameRows - 1);
-    for (int r = 1; r <= last; ++r)
-        if (d.removed[static_cast<std::size_t>(r)] == frameIndex) return true;
-    return false;
-}
-
 namespace {
 // Which frames the removal list names, looked up by frame: one pass over the list instead of one
 // per frame searched. Entries that name no frame of the unit can never match one.

@@ -19,9 +19,6 @@ public:
 // place (the order a bubble pass over the keys gives), or file order when the unit is "norand".
 void shuffleframes(DrillState& d, Random& random);
 
-// Whether a frame index is among removed(1..removedcount).
-bool isRemoved(const DrillState& d, int frameIndex);
-
 // Moves pos to the next frame that is not removed, making a fresh order and reading the removal
 // list again each time the deck is used up. Returns the frame index to show, or -1 when a whole
 // fresh order holds no frame left to show (only a removal list changed behind the run's back).

@@ -42,7 +42,6 @@ public:
     void Init() override;
     void show() override;
 
-    Module1& module() { return m_; }
 
 private:
     Module1& m_;
