@@ -29,7 +29,7 @@ fixture=$source_dir/tests/fixtures/e2e/content
 [ -x "$vantaro" ] || fail "no program at $vantaro"
 [ -x "$cipher" ] || fail "no cipher tool at $cipher"
 [ -d "$fixture" ] || fail "no fixture content at $fixture"
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool import xdpyinfo; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 
@@ -58,12 +58,14 @@ for n in 90 91 92 93 94 95 96 97 98 99; do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb-$n.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
+    # The socket shows before the server takes connections: wait until a client gets through.
+    ready=""
+    for _ in $(seq 100); do
         kill -0 "$xvfb_pid" 2>/dev/null || break
+        if xdpyinfo -display ":$n" >/dev/null 2>&1; then ready=yes; break; fi
         sleep 0.1
     done
-    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+    if [ -n "$ready" ]; then
         display=":$n"
         break
     fi
