@@ -47,22 +47,29 @@ public:
     // string for its lines, so reading costs no allocation per line.
     void line(std::string& text) {
         raw(text);
-        if (!m_.s.encrypted) return;
-        try {
-            decryptInPlace(text, key_);
-        } catch (const ProgramError&) {
-            throw fault("The line is too long to decipher.");
-        }
+        decipher(text);
+    }
+    // line() and atEnd() in one: false at the end.
+    bool next(std::string& text) {
+        std::string_view stored;
+        if (!m_.sys.disk.nextLine(file_, scratch_, stored)) return false;
+        ++lineNumber_;
+        text.assign(stored);
+        decipher(text);
+        return true;
     }
     std::string line() {
         std::string text;
         line(text);
         return text;
     }
-    // The next line as the file stores it, refused where line() would refuse it.
-    void stored(std::string& text) {
-        raw(text);
+    // The next line as the file stores it, refused where line() would refuse it; false at the
+    // end. The view holds until the next read.
+    bool nextStored(std::string_view& text) {
+        if (!m_.sys.disk.nextLine(file_, scratch_, text)) return false;
+        ++lineNumber_;
         if (m_.s.encrypted && text.size() > kCipherMaxLength) throw fault("The line is too long to decipher.");
+        return true;
     }
     void raw(std::string& text) {
         m_.sys.disk.readLineInto(file_, text);
@@ -79,11 +86,21 @@ public:
     }
 
 private:
+    void decipher(std::string& text) {
+        if (!m_.s.encrypted) return;
+        try {
+            decryptInPlace(text, key_);
+        } catch (const ProgramError&) {
+            throw fault("The line is too long to decipher.");
+        }
+    }
+
     Module1& m_;
     std::string path_;
     KeyStream key_;  // made once a pass, not once a line
     int file_ = 0;
     int lineNumber_ = 0;
+    std::string scratch_;  // a line that did not lie whole in the disk's buffer
 };
 
 const std::string kMarkerWords = "a marker line (id, norand or noskip)";
@@ -154,15 +171,14 @@ void countframes(Module1& m, DrillState& d) {
     if (opening == "noskip") d.removable = false;
 
     const StoredWords words(m);
-    std::string line;
+    std::string_view line;
     enum class Place { BetweenFrames, Question, Answer };
     Place place = Place::BetweenFrames;
     int frameStart = 0;     // first line of the frame being read
     int lastMarker = 2;     // line of the marker that closed the last frame
     bool trailingBlank = true;  // every line since the last marker is empty
     int frames = 0;
-    while (!in.atEnd()) {
-        in.stored(line);  // a line and its deciphered form have the same length
+    while (in.nextStored(line)) {  // a line and its deciphered form have the same length
         const StoredWords::Word word = words.of(line);
         switch (place) {
         case Place::BetweenFrames:
@@ -219,13 +235,12 @@ void loadframes(Module1& m, DrillState& d) {
 
     int i = 0;
     // The counting pass has checked the layout; these guards only meet a file changed since.
-    // A line is read straight into the row's string where it will stay, which keeps its storage
-    // from run to run: no copy, and no allocation after the first run.
+    // A line goes from the disk's buffer straight into the row's string where it will stay, which
+    // keeps its storage from run to run: no allocation after the first run.
     auto next = [&](std::string& into, const char* before) {
-        if (in.atEnd())
+        if (!in.next(into))
             throw in.fault(std::string("The file ends inside frame ") + std::to_string(i) + ", before " + before + ".",
                            in.lineNumber() + 1);
-        in.line(into);
     };
     while (!in.atEnd()) {
         if (i >= kMaxFrames) throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");

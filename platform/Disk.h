@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every file operation of the program. A failure throws ProgramError with the error number.
@@ -41,6 +42,15 @@ public:
     // readLine into the caller's string, reusing its storage; a reader of many lines keeps one.
     // After a failure its content is unspecified.
     virtual void readLineInto(int file, std::string& line) { line = readLine(file); }
+    // atEnd and readLine in one call: false at the end, otherwise the next line in line. The
+    // view points into the disk's own buffer or into scratch and holds until the next
+    // operation on the file; a reader that keeps the line copies it.
+    virtual bool nextLine(int file, std::string& scratch, std::string_view& line) {
+        if (atEnd(file)) return false;
+        readLineInto(file, scratch);
+        line = scratch;
+        return true;
+    }
     // The next number: blanks skipped, ended by a comma, a blank or a line end. Error 13 when the
     // item is not a number, 62 past the end.
     virtual double readNumber(int file) = 0;

@@ -278,6 +278,24 @@ void PosixDisk::readLineInto(int file, std::string& line) {
     }
 }
 
+bool PosixDisk::nextLine(int file, std::string& scratch, std::string_view& line) {
+    OpenFile& f = findInput(file);
+    if (f.at >= f.filled && !fill(f)) return false;
+    const char* begin = f.buffer.data() + f.at;
+    const char* end = f.buffer.data() + f.filled;
+    const char* stop = findLineEnd(begin, end);
+    // A line end that is not the buffer's last byte: the line and its end are both read ahead.
+    if (end - stop >= 2 || (stop != end && *stop == '\n')) {
+        line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+        f.at += static_cast<std::size_t>(stop - begin) + 1;
+        if (*stop == '\r' && stop[1] == '\n') ++f.at;
+        return true;
+    }
+    readLineInto(file, scratch);
+    line = scratch;
+    return true;
+}
+
 double PosixDisk::readNumber(int file) {
     OpenFile& f = findInput(file);
     auto isBlank = [](int c) { return c == ' ' || c == '\t'; };

@@ -23,6 +23,7 @@ public:
     int open(const std::string& path, OpenMode mode) override;
     std::string readLine(int file) override;
     void readLineInto(int file, std::string& line) override;
+    bool nextLine(int file, std::string& scratch, std::string_view& line) override;
     double readNumber(int file) override;
     void writeLine(int file, const std::string& text) override;
     bool atEnd(int file) override;

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/PosixDisk.h"
+#include "platform/ProgramError.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
 
-std::vector<std::string> readAll(PosixDisk& disk, const std::string& path) {
+using Reader = std::function<std::vector<std::string>(PosixDisk&, const std::string&)>;
+
+std::vector<std::string> byReadLine(PosixDisk& disk, const std::string& path) {
     int f = disk.open(path, OpenMode::Input);
     std::vector<std::string> lines;
     while (!disk.atEnd(f)) lines.push_back(disk.readLine(f));
@@ -16,11 +21,28 @@ std::vector<std::string> readAll(PosixDisk& disk, const std::string& path) {
     return lines;
 }
 
+// The reader of a unit file: views into the buffer, a scratch string for what straddles it.
+std::vector<std::string> byNextLine(PosixDisk& disk, const std::string& path) {
+    int f = disk.open(path, OpenMode::Input);
+    std::vector<std::string> lines;
+    std::string scratch;
+    std::string_view line;
+    while (disk.nextLine(f, scratch, line)) lines.emplace_back(line);
+    EXPECT_TRUE(disk.atEnd(f));
+    disk.close(f);
+    return lines;
+}
+
+class PosixDiskLineEnds : public ::testing::TestWithParam<Reader> {
+protected:
+    std::vector<std::string> readAll(PosixDisk& disk, const std::string& path) { return GetParam()(disk, path); }
+};
+
 }  // namespace
 
 // Every line length from 0 to 40 with each of the three line ends, so that ends fall at every
 // place of a sixteen-byte step and lines straddle the steps.
-TEST(PosixDiskLineEnds, EveryLengthWithEveryLineEnd) {
+TEST_P(PosixDiskLineEnds, EveryLengthWithEveryLineEnd) {
     TempFolder dir;
     PosixDisk disk;
     std::string bytes;
@@ -40,7 +62,7 @@ TEST(PosixDiskLineEnds, EveryLengthWithEveryLineEnd) {
 }
 
 // A CR LF whose two bytes arrive in two reads is one line end; so are ends right at a read's edge.
-TEST(PosixDiskLineEnds, LineEndsAcrossTheReadAheadEdge) {
+TEST_P(PosixDiskLineEnds, LineEndsAcrossTheReadAheadEdge) {
     TempFolder dir;
     PosixDisk disk;
     for (std::size_t edge : {std::size_t{64} * 1024, std::size_t{256} * 1024, std::size_t{1024} * 1024}) {
@@ -71,3 +93,44 @@ TEST(PosixDiskLineEnds, NumbersAndLinesFromOneLargeFile) {
     EXPECT_TRUE(disk.atEnd(f));
     disk.close(f);
 }
+
+// The two ways of reading lines share the buffer and the place in it.
+TEST(PosixDiskNextLine, MixesWithReadLineAndReadNumber) {
+    TempFolder dir;
+    PosixDisk disk;
+    writeFile(dir / "m.txt", "one\r\n12, 13\r\nthree\rfour\n\r\nsix");
+    int f = disk.open(dir / "m.txt", OpenMode::Input);
+    std::string scratch;
+    std::string_view line;
+    ASSERT_TRUE(disk.nextLine(f, scratch, line));
+    EXPECT_EQ(line, "one");
+    EXPECT_EQ(disk.readNumber(f), 12);
+    EXPECT_EQ(disk.readNumber(f), 13);
+    ASSERT_TRUE(disk.nextLine(f, scratch, line));
+    EXPECT_EQ(line, "three");
+    EXPECT_EQ(disk.readLine(f), "four");
+    ASSERT_TRUE(disk.nextLine(f, scratch, line));
+    EXPECT_EQ(line, "");
+    ASSERT_TRUE(disk.nextLine(f, scratch, line));
+    EXPECT_EQ(line, "six");
+    EXPECT_FALSE(disk.nextLine(f, scratch, line));
+    disk.close(f);
+}
+
+TEST(PosixDiskNextLine, RefusesAFileOpenForWriting) {
+    TempFolder dir;
+    PosixDisk disk;
+    int f = disk.open(dir / "w.txt", OpenMode::Output);
+    std::string scratch;
+    std::string_view line;
+    try {
+        disk.nextLine(f, scratch, line);
+        ADD_FAILURE() << "a file open for writing gave a line";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.number(), 54);
+    }
+    disk.close(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, PosixDiskLineEnds, ::testing::Values(Reader(byReadLine), Reader(byNextLine)),
+                         [](const auto& info) { return info.index == 0 ? "ReadLine" : "NextLine"; });
