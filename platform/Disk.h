@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Every file operation of the program. A failure throws ProgramError with the error number.
@@ -13,7 +14,7 @@ enum class OpenMode {
 
 enum class DiskOp {
     Attributes, EntryExists, FileExists, CreateFolder, DeleteFile, DeleteAllFiles, ListFiles,
-    Open, ReadLine, ReadNumber, WriteLine, AtEnd, Close, CloseAll,
+    Open, ReadLine, ReadNumber, WriteLine, AtEnd, Close, CloseAll, FinishClose,
 };
 const char* diskOpName(DiskOp op);
 
@@ -59,4 +60,51 @@ public:
     virtual bool atEnd(int file) = 0;
     virtual void close(int file) = 0;
     virtual void closeAll() = 0;
+
+    // close() of a replacement in two steps, so that its flush to the disk overlaps what the
+    // caller does next. beginClose takes the file out of the open ones at once (its number is
+    // free, closeAll does not meet it) and gives a ticket; in between, the path holds the old
+    // file or the new one, each whole. finishClose waits until the new content is the file and
+    // throws what close() would have. Opening the same path again finishes it first. A disk
+    // that cannot overlap closes in beginClose and gives ticket 0.
+    virtual int beginClose(int file) {
+        close(file);
+        return 0;
+    }
+    virtual void finishClose(int /*ticket*/) {}
+};
+
+// A replacement being flushed while its owner goes on. Finished by finish(), or at the latest
+// when it goes out of scope, where an error is dropped (the owner is failing already).
+class PendingClose {
+public:
+    PendingClose() = default;
+    PendingClose(Disk& disk, int file) : disk_(&disk), ticket_(disk.beginClose(file)) {}
+    ~PendingClose() { finishQuietly(); }
+    PendingClose(PendingClose&& other) noexcept : disk_(std::exchange(other.disk_, nullptr)), ticket_(other.ticket_) {}
+    PendingClose& operator=(PendingClose&& other) noexcept {
+        if (this != &other) {
+            finishQuietly();
+            disk_ = std::exchange(other.disk_, nullptr);
+            ticket_ = other.ticket_;
+        }
+        return *this;
+    }
+    PendingClose(const PendingClose&) = delete;
+    PendingClose& operator=(const PendingClose&) = delete;
+
+    void finish() {
+        if (Disk* disk = std::exchange(disk_, nullptr)) disk->finishClose(ticket_);
+    }
+
+private:
+    void finishQuietly() noexcept {
+        try {
+            finish();
+        } catch (...) {
+        }
+    }
+
+    Disk* disk_ = nullptr;
+    int ticket_ = 0;
 };

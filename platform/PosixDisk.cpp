@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 #include "platform/NumberText.h"
 #include "platform/ProgramError.h"
@@ -96,6 +97,7 @@ int errorNumberFor(int err, const std::string& path) {
 }
 
 PosixDisk::~PosixDisk() {
+    finishPendingCloses();
     for (auto& [number, f] : files_) {
         ::close(f.fd);
         if (!f.tempPath.empty()) ::unlink(f.tempPath.c_str());
@@ -176,6 +178,8 @@ std::vector<std::string> PosixDisk::listFiles(const std::string& folder, const s
 }
 
 int PosixDisk::open(const std::string& path, OpenMode mode) {
+    // A replacement of this path still being flushed is the file before anything else opens it.
+    finishPendingClose(path);
     OpenFile f;
     f.mode = mode;
     f.path = path;
@@ -376,6 +380,69 @@ void PosixDisk::close(int file) {
     closeFile(f);
 }
 
+int PosixDisk::beginClose(int file) {
+    OpenFile& f = find(file);
+    if (f.mode != OpenMode::Output || f.writeFailed) {
+        close(file);
+        return 0;
+    }
+    // The thread does all of the close: besides the flush, the rename may wait for the disk
+    // too (freeing the old file's blocks).
+    Flushing pending;
+    try {
+        pending.done = std::async(std::launch::async, [fd = f.fd, temp = f.tempPath, path = f.path] {
+            int err = 0;
+            if (::fsync(fd) != 0) err = errno;
+            if (::close(fd) != 0 && err == 0) err = errno;
+            if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+            if (err != 0) ::unlink(temp.c_str());
+            return err;
+        });
+    } catch (const std::system_error&) {
+        close(file);  // no thread to be had: the close waits here
+        return 0;
+    }
+    pending.path = f.path;
+    files_.erase(file);
+    last_ = nullptr;
+    const int ticket = nextTicket_++;
+    flushing_.emplace(ticket, std::move(pending));
+    return ticket;
+}
+
+void PosixDisk::finish(Flushing& pending) {
+    if (int err = pending.done.get(); err != 0) fail(err, pending.path);
+}
+
+void PosixDisk::finishClose(int ticket) {
+    auto it = flushing_.find(ticket);
+    if (it == flushing_.end()) return;  // finished already, by an open of its path
+    Flushing pending = std::move(it->second);
+    flushing_.erase(it);
+    finish(pending);
+}
+
+void PosixDisk::finishPendingClose(const std::string& path) {
+    for (auto it = flushing_.begin(); it != flushing_.end(); ++it) {
+        if (it->second.path != path) continue;
+        Flushing pending = std::move(it->second);
+        flushing_.erase(it);
+        finish(pending);
+        return;
+    }
+}
+
+void PosixDisk::finishPendingCloses() noexcept {
+    while (!flushing_.empty()) {
+        Flushing pending = std::move(flushing_.begin()->second);
+        flushing_.erase(flushing_.begin());
+        try {
+            finish(pending);
+        } catch (const ProgramError&) {
+        }
+    }
+}
+
 void PosixDisk::closeAll() {
     std::map<int, OpenFile> open;
     open.swap(files_);
@@ -414,6 +481,7 @@ const char* diskOpName(DiskOp op) {
     case DiskOp::AtEnd: return "atEnd";
     case DiskOp::Close: return "close";
     case DiskOp::CloseAll: return "closeAll";
+    case DiskOp::FinishClose: return "finishClose";
     }
     return "?";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <map>
 #include <string>
 
@@ -29,6 +30,12 @@ public:
     bool atEnd(int file) override;
     void close(int file) override;
     void closeAll() override;
+    // The close of a replacement runs on a thread of its own while the caller goes on.
+    int beginClose(int file) override;
+    void finishClose(int ticket) override;
+    // Every replacement still being flushed made the file, errors dropped: for the end of the
+    // process, so that no replacement asked for is lost.
+    void finishPendingCloses() noexcept;
 
 private:
     struct OpenFile {
@@ -42,6 +49,13 @@ private:
         bool drained = false;
         bool writeFailed = false;  // Output: a line did not get through
     };
+    struct Flushing {
+        std::string path;
+        std::future<int> done;  // the errno of the close, 0 when the new content is the file
+    };
+    void finish(Flushing& pending);
+    void finishPendingClose(const std::string& path);
+
     OpenFile& find(int file);
     OpenFile& findInput(int file);
     bool fill(OpenFile& f);
@@ -49,6 +63,8 @@ private:
     void closeFile(OpenFile& f);
 
     std::map<int, OpenFile> files_;
+    std::map<int, Flushing> flushing_;  // by ticket
+    int nextTicket_ = 1;
     int nextNumber_ = 1;
     int lastNumber_ = 0;         // the file last found, and where it is in files_
     OpenFile* last_ = nullptr;

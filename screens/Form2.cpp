@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <optional>
 
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
@@ -204,7 +205,7 @@ void Form2::minutesChanged(const QString& text) {
     }
 }
 
-void Form2::rewriteUserFile() {
+PendingClose Form2::rewriteUserFile() {
     const std::string path = userFilePath(m_);
     Disk& disk = m_.sys.disk;
     if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The user file does not exist.");
@@ -218,8 +219,9 @@ void Form2::rewriteUserFile() {
     int file = disk.open(path, OpenMode::Output);
     disk.writeLine(file, name);
     disk.writeLine(file, limitLine(m_.s.timelimit));
-    disk.close(file);
+    PendingClose replaced(disk, file);
     disk.closeAll();
+    return replaced;
 }
 
 void Form2::drillClicked(int index) {
@@ -232,8 +234,11 @@ void Form2::drillClicked(int index) {
         report(error, m_.contentPath("modules.txt"));
         return;
     }
+    // The user file's flush to the disk, the slowest step of the start on a slow disk, runs
+    // while the unit is read; the drill window is on the screen only once the file is whole.
+    PendingClose userFile;
     try {
-        rewriteUserFile();
+        userFile = rewriteUserFile();
     } catch (const ProgramError& error) {
         report(error, userFilePath(m_));
         return;
@@ -247,15 +252,25 @@ void Form2::drillClicked(int index) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     notice.repaint();
     bool started = false;
+    std::optional<ProgramError> startError;
     try {
         started = drillStart_ ? drillStart_() : screens_.fluency().initalizefluency();
     } catch (const ProgramError& error) {
-        notice.hide();
-        report(error, unitFilePath(m_));
-        return;
+        startError = error;
     }
     notice.hide();
-    if (started) hide();
+    bool saved = true;
+    try {
+        userFile.finish();
+    } catch (const ProgramError& error) {
+        // The drill window is not painted yet: the learner meets the box over the practice
+        // screen, as when the file could not be written at all.
+        saved = false;
+        if (started) screens_.fluency().abandonStart();
+        report(error, userFilePath(m_));
+    }
+    if (startError) report(*startError, unitFilePath(m_));
+    if (started && saved) hide();
 }
 
 void Form2::selectNewModule() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Disk.h"
 #include "screens/ProgramWindow.h"
 
 class Screens;
@@ -31,7 +32,8 @@ private:
     void limitClicked(int index);
     void minutesChanged(const QString& text);
     void drillClicked(int index);
-    void rewriteUserFile();
+    // The new user file, written and being flushed to the disk.
+    PendingClose rewriteUserFile();
     void selectNewModule();
     void openMaintenance();
 

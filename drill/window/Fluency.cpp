@@ -134,6 +134,12 @@ bool Fluency::initalizefluency() {
     return false;
 }
 
+void Fluency::abandonStart() {
+    Timer1_->stop();
+    hide();
+    m_.resetcounts();
+}
+
 void Fluency::nextframe() {
     Scratch_->setFocus();
     int frame = ::nextframe(drill_, m_.sys.random, deck_);

@@ -19,6 +19,8 @@ public:
     // Starts a drill run at the unit unitnum. True when the first frame shows; false when no frame
     // is left to show or the unit cannot be read (the practice screen is shown again).
     bool initalizefluency();
+    // Takes back a start whose window is not painted yet: no run, no record.
+    void abandonStart();
     // Ends the run: empties the rows used, writes the record and passes to the summary screen.
     void enddrill();
     // A tick of Timer1: one more second, and the end of the run at the time limit.

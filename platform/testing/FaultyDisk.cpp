@@ -88,3 +88,19 @@ void FaultyDisk::closeAll() {
     real_.closeAll();
     paths_.clear();
 }
+int FaultyDisk::beginClose(int file) {
+    const std::string path = pathOf(file);
+    check(DiskOp::Close, path);
+    int ticket = real_.beginClose(file);
+    paths_.erase(file);
+    if (ticket != 0) flushing_[ticket] = path;
+    return ticket;
+}
+// As with every operation, a fault stops the real one: that replacement stays pending until its
+// path is opened again or the real disk ends.
+void FaultyDisk::finishClose(int ticket) {
+    auto it = flushing_.find(ticket);
+    check(DiskOp::FinishClose, it == flushing_.end() ? std::string() : it->second);
+    if (it != flushing_.end()) flushing_.erase(it);
+    real_.finishClose(ticket);
+}

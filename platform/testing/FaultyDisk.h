@@ -45,6 +45,9 @@ public:
     bool atEnd(int file) override;
     void close(int file) override;
     void closeAll() override;
+    // beginClose counts as the file's close; its finish is a step of its own.
+    int beginClose(int file) override;
+    void finishClose(int ticket) override;
 
 private:
     void check(DiskOp op, const std::string& path);
@@ -54,5 +57,6 @@ private:
     std::vector<Fault> faults_;
     std::vector<Call> calls_;
     std::map<int, std::string> paths_;
+    std::map<int, std::string> flushing_;  // path by ticket
     int thrown_ = 0;
 };

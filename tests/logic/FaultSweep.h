@@ -178,6 +178,8 @@ struct Procedure {
         reactionAt;
     // Boxes that may follow a fault when the disk stays out (a follow-up the procedure shows).
     std::vector<Box> followUps;
+    // The same for follow-ups that name a file of the case's own folders.
+    std::function<std::vector<Box>(const std::string& datafolder, int error)> followUpsIn;
     std::map<std::string, Kind> kinds;  // files of data/ by name; others must not change
     // Contents a skipped step may lead to besides the run without a fault (a skipped look-up
     // that makes a returning learner new); lines of them may be left out by skipped writes.
@@ -329,7 +331,10 @@ inline std::string check(const Procedure& p, const Case& c, const Outcome& clean
         }
         if (matches(react(errnum::BadFileNameOrNumber))) continue;  // a file left closed
         bool followUp = false;
-        for (const auto& f : p.followUps)
+        std::vector<Box> followUps = p.followUps;
+        if (p.followUpsIn)
+            for (const Box& f : p.followUpsIn(o.datafolder, c.number)) followUps.push_back(f);
+        for (const auto& f : followUps)
             if (matches(f)) {
                 followUp = true;
                 if (&b == last && f.ends) endAllowed = true;

@@ -96,6 +96,10 @@ Procedure unitStartWithTheDrill() {
     };
     p.ownBox = [](const std::string& text) { return text == "All the frames are removed from this deck."; };
     p.followUps = {sweep::unexpectedBox(508, errnum::InputPastEnd)};
+    // The user file is flushed while the unit is read: a disk that stays out fails it too.
+    p.followUpsIn = [](const std::string& datafolder, int error) {
+        return std::vector<sweep::Box>{fileBox(datafolder + "data/user.txt", error)};
+    };
     p.prepare = [base = p.prepare](World& w) {
         base(w);
         writeFile(w.dir / "content/Grammar/Unit 2.txt",

@@ -9,8 +9,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/Module1.h"
+#include "drill/window/Fluency.h"
 #include "files/LineCipher.h"
 #include "platform/PosixDisk.h"
 #include "platform/qt/Cp1252.h"
@@ -98,7 +100,12 @@ protected:
             ++seen_.calls;
             seen_.noticeShown = screens.form3Loaded() && screens.form3().isVisible();
             seen_.practiceShown = form.isVisible();
-            seen_.userFile = readFile(userFile());
+            // Written before the run; it becomes the file while the unit is read.
+            try {
+                seen_.userFile = readFile(userFile() + ".new");
+            } catch (const std::exception&) {
+                seen_.userFile = readFile(userFile());  // it has become the file already
+            }
             seen_.unitnum = m.s.unitnum;
             return result;
         });
@@ -291,7 +298,8 @@ TEST_F(Form2Test, AUnitStartWritesTheLimitShowsTheNoticeAndKeepsTheScreenWhenNoR
         EXPECT_TRUE(seen_.noticeShown);
         EXPECT_TRUE(seen_.practiceShown);
         EXPECT_EQ(seen_.unitnum, 2);
-        EXPECT_EQ(seen_.userFile, "Ann\r\n" + std::string(c.line2) + "\r\n");  // written before the run
+        EXPECT_EQ(seen_.userFile, "Ann\r\n" + std::string(c.line2) + "\r\n");
+        EXPECT_EQ(readFile(userFile()), seen_.userFile);
         EXPECT_FALSE(screens.form3().isVisible());
         EXPECT_TRUE(form.isVisible());
         seen_.calls = 0;
@@ -328,6 +336,35 @@ TEST_F(Form2Test, WithoutAStandInTheUnitStartCallsTheDrillWindow) {
     EXPECT_TRUE(screens.fluencyLoaded());
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(screens.form3().isVisible());
+}
+
+// The user file is flushed while the unit is read. When it cannot become the file, the run is
+// taken back before its window is painted: the learner stays on the practice screen, as when
+// the file could not be written at all, and can start again.
+TEST_F(Form2Test, AUserFileThatCannotBeFinishedTakesTheStartBack) {
+    fill();
+    writeFile(dir / "content/Grammar/Unit 1.txt", "30\r\nid\r\nq1\r\nans\r\na1\r\nid\r\n");
+    form.show();
+    disk.fail({DiskOp::FinishClose, "user.txt", 0, 61, 1});
+    button(QStringLiteral("Command1_1"))->click();  // 5 min
+    drill(0)->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, "The file " + userFile() + ", cannot be used.\rDisk full");
+    ASSERT_TRUE(screens.fluencyLoaded());
+    Fluency& fluency = screens.fluency();
+    EXPECT_FALSE(fluency.isVisible());
+    EXPECT_FALSE(fluency.timer()->isActive());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(screens.form3().isVisible());
+    EXPECT_FALSE(pathExists(dir / "data/record.txt"));  // no run, no record
+
+    drill(0)->click();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(fluency.isVisible());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(fluency.timer()->isActive());
+    EXPECT_EQ(readFile(userFile()), "Ann\r\n 5 \r\n");
+    EXPECT_FALSE(pathExists(userFile() + ".new"));
 }
 
 TEST_F(Form2Test, HostileNamesAreRefusedAndNothingIsWritten) {
