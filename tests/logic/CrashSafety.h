@@ -39,6 +39,13 @@ public:
     bool atEnd(int f) override { return real_.atEnd(f); }
     void close(int f) override { around([&] { real_.close(f); }); }
     void closeAll() override { around([&] { real_.closeAll(); }); }
+    // A close in two steps may be killed between them, while the real disk's thread flushes.
+    int beginClose(int f) override {
+        int ticket = 0;
+        around([&] { ticket = real_.beginClose(f); });
+        return ticket;
+    }
+    void finishClose(int ticket) override { around([&] { real_.finishClose(ticket); }); }
 
 private:
     template <typename Op>
