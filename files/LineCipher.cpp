@@ -44,16 +44,26 @@ void transform(unsigned char* data, std::size_t size, const std::string& stream)
     for (std::size_t base = 0; base < size; base += block) {
         const std::size_t n = size - base < block ? size - base : block;
         unsigned char* chunk = data + base;
-        std::size_t i = 0;
-        for (; i + kLanes <= n; i += kLanes) {
+        auto step = [&](std::size_t at) {
             Lanes text, k;
-            std::memcpy(&text, chunk + i, kLanes);
-            std::memcpy(&k, keys + i, kLanes);
-            text = Direction > 0 ? text + k : text - k;  // wraps modulo 256 lane by lane
+            std::memcpy(&text, chunk + at, kLanes);
+            std::memcpy(&k, keys + at, kLanes);
+            return Direction > 0 ? text + k : text - k;  // wraps modulo 256 lane by lane
+        };
+        if (n < kLanes) {
+            for (std::size_t i = 0; i < n; ++i)
+                chunk[i] = static_cast<unsigned char>(Direction > 0 ? chunk[i] + keys[i] : chunk[i] - keys[i]);
+            continue;
+        }
+        // The last sixteen bytes are worked from the original text before the loop changes
+        // any of them, and stored after it: where they overlap the loop's last step, both give
+        // the same bytes. No byte-by-byte tail.
+        const Lanes last = step(n - kLanes);
+        for (std::size_t i = 0; i + kLanes <= n; i += kLanes) {
+            const Lanes text = step(i);
             std::memcpy(chunk + i, &text, kLanes);
         }
-        for (; i < n; ++i)
-            chunk[i] = static_cast<unsigned char>(Direction > 0 ? chunk[i] + keys[i] : chunk[i] - keys[i]);
+        std::memcpy(chunk + n - kLanes, &last, kLanes);
     }
 }
 

@@ -24,7 +24,8 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 // ends with an error (the error that brought it there is the one the learner must see).
 class UnitReader {
 public:
-    explicit UnitReader(Module1& m) : m_(m), path_(unitFilePath(m)), key_(m.s.encrypted ? m.sys.cipherkey : "") {
+    explicit UnitReader(Module1& m)
+        : m_(m), disk_(m.sys.disk), path_(unitFilePath(m)), key_(m.s.encrypted ? m.sys.cipherkey : "") {
         const std::string& module = entry(m.s.modulenames, m.s.modulenum);
         const std::string& unit = entry(m.s.unitnames, m.s.unitnum);
         requireSafeName(module, "module", m.contentPath("modules.txt"));
@@ -35,14 +36,14 @@ public:
     ~UnitReader() {
         if (file_ == 0) return;
         try {
-            m_.sys.disk.close(file_);
+            disk_.close(file_);
         } catch (const ProgramError&) {
         }
     }
     UnitReader(const UnitReader&) = delete;
     UnitReader& operator=(const UnitReader&) = delete;
 
-    bool atEnd() { return m_.sys.disk.atEnd(file_); }
+    bool atEnd() { return disk_.atEnd(file_); }
     // The next line into text, deciphered when the content is enciphered. A pass keeps one
     // string for its lines, so reading costs no allocation per line.
     void line(std::string& text) {
@@ -52,7 +53,7 @@ public:
     // line() and atEnd() in one: false at the end.
     bool next(std::string& text) {
         std::string_view stored;
-        if (!m_.sys.disk.nextLine(file_, scratch_, stored)) return false;
+        if (!disk_.nextLine(file_, scratch_, stored)) return false;
         ++lineNumber_;
         text.assign(stored);
         decipher(text);
@@ -66,19 +67,19 @@ public:
     // The next line as the file stores it, refused where line() would refuse it; false at the
     // end. The view holds until the next read.
     bool nextStored(std::string_view& text) {
-        if (!m_.sys.disk.nextLine(file_, scratch_, text)) return false;
+        if (!disk_.nextLine(file_, scratch_, text)) return false;
         ++lineNumber_;
         if (m_.s.encrypted && text.size() > kCipherMaxLength) throw fault("The line is too long to decipher.");
         return true;
     }
     void raw(std::string& text) {
-        m_.sys.disk.readLineInto(file_, text);
+        disk_.readLineInto(file_, text);
         ++lineNumber_;
     }
     void close() {
         int file = file_;
         file_ = 0;
-        m_.sys.disk.close(file);
+        disk_.close(file);
     }
     int lineNumber() const { return lineNumber_; }
     ProgramError fault(const std::string& what, int line = -1) const {
@@ -96,6 +97,7 @@ private:
     }
 
     Module1& m_;
+    Disk& disk_;  // asked once a line: kept at hand
     std::string path_;
     KeyStream key_;  // made once a pass, not once a line
     int file_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "files/LineCipher.h"
 #include "platform/ProgramError.h"
@@ -28,13 +29,17 @@ std::string allCodes(std::size_t length) {
 
 }  // namespace
 
-// Lengths around the vector width and the key block, for keys of every length up to five.
+// Every length through two key blocks and into a third (so every tail after whole vectors, in
+// the first block and after it), for keys of every length up to five.
 TEST(LineCipherBlocks, LongTextsMatchTheRuleAtEveryLength) {
     for (const char* key : {"Q", "AB", "VTR", "vtr", "WXYZ", "KEYZZ"}) {
-        for (std::size_t length : {15u, 16u, 17u, 47u, 48u, 49u, 511u, 512u, 513u, 527u, 528u, 529u, 1000u, 4099u}) {
+        std::vector<std::size_t> lengths;
+        for (std::size_t length = 0; length <= 1700; ++length) lengths.push_back(length);
+        lengths.push_back(4099);
+        for (std::size_t length : lengths) {
             std::string text = allCodes(length);
-            EXPECT_EQ(encryptline(text, key), byRule(text, key, 1)) << key << " " << length;
-            EXPECT_EQ(decryptline(text, key), byRule(text, key, -1)) << key << " " << length;
+            ASSERT_EQ(encryptline(text, key), byRule(text, key, 1)) << key << " " << length;
+            ASSERT_EQ(decryptline(text, key), byRule(text, key, -1)) << key << " " << length;
         }
     }
 }
