@@ -2,10 +2,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include <unistd.h>
+
+namespace {
+
+std::string madeFolder;
+
+// libFuzzer ends a run with exit(): the folder goes with it. A crash keeps it for a look.
+void removeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(madeFolder, ignored);
+}
+
+}  // namespace
 
 std::string fuzzFolder() {
     static const std::string folder = [] {
@@ -13,7 +26,9 @@ std::string fuzzFolder() {
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (!::mkdtemp(buffer.data())) std::abort();
-        return std::string(buffer.data());
+        madeFolder = buffer.data();
+        std::atexit(removeFolder);
+        return madeFolder;
     }();
     return folder;
 }
