@@ -7,6 +7,12 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
+# The bench's folders, and the folder chooser's remembered place, live apart from /tmp and from
+# the developer's own Qt settings: a /tmp that the tests have filled and emptied many thousand
+# times makes the kernel's watch on it slow (tens of milliseconds), and that is not the program.
+export TMPDIR=$PWD/build/bench-tmp
+export XDG_CONFIG_HOME=$TMPDIR/config
+mkdir -p "$XDG_CONFIG_HOME"
 if [ $# -eq 0 ]; then
   set -- --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 fi

@@ -35,6 +35,10 @@ done
 
 work=$(mktemp -d)
 datafolder=$work/learner
+# The program's Qt settings (where the folder chooser opens) start empty, as on a fresh machine,
+# and the developer's own stay untouched.
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
 xvfb_pid=""
 app_pid=""
 cleanup() {
