@@ -9,19 +9,23 @@
 
 namespace {
 
+// The first line read, the new file written and left open.
+int writeNewUserFile(Disk& disk, const std::string& path) {
+    int in = disk.open(path, OpenMode::Input);
+    std::string name = disk.readLine(in);
+    disk.close(in);
+    int out = disk.open(path, OpenMode::Output);
+    disk.writeLine(out, name);
+    disk.writeLine(out, " 5 ");
+    return out;
+}
+
 void BM_UserFileRewrite(benchmark::State& state) {
     BenchWorld w;
-    Disk& disk = w.disk;
     const std::string path = userFilePath(w.m);
     for (auto _ : state) {
-        int in = disk.open(path, OpenMode::Input);
-        std::string name = disk.readLine(in);
-        disk.close(in);
-        int out = disk.open(path, OpenMode::Output);
-        disk.writeLine(out, name);
-        disk.writeLine(out, " 5 ");
-        disk.close(out);
-        disk.closeAll();
+        w.disk.close(writeNewUserFile(w.disk, path));
+        w.disk.closeAll();
     }
 }
 
@@ -29,17 +33,10 @@ void BM_UserFileRewrite(benchmark::State& state) {
 // thread while the unit is read, and are waited for here outside the timing.
 void BM_UserFileRewriteOwnPart(benchmark::State& state) {
     BenchWorld w;
-    Disk& disk = w.disk;
     const std::string path = userFilePath(w.m);
     for (auto _ : state) {
-        int in = disk.open(path, OpenMode::Input);
-        std::string name = disk.readLine(in);
-        disk.close(in);
-        int out = disk.open(path, OpenMode::Output);
-        disk.writeLine(out, name);
-        disk.writeLine(out, " 5 ");
-        PendingClose replaced(disk, out);
-        disk.closeAll();
+        PendingClose replaced(w.disk, writeNewUserFile(w.disk, path));
+        w.disk.closeAll();
         state.PauseTiming();
         replaced.finish();
         state.ResumeTiming();

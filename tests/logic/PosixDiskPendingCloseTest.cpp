@@ -8,17 +8,9 @@
 #include "platform/ProcessEnd.h"
 #include "platform/ProgramError.h"
 #include "platform/testing/TempFolder.h"
+#include "tests/support/ErrorOf.h"
 
 namespace {
-
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ProgramError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class PosixDiskPendingClose : public ::testing::Test {
 protected:

@@ -9,17 +9,9 @@
 #include "platform/ProgramError.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
+#include "tests/support/ErrorOf.h"
 
 namespace {
-int errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ProgramError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 class PosixDiskTest : public ::testing::Test {
 protected:
     TempFolder dir;
