@@ -6,6 +6,7 @@
 
 #include "bench/BenchWorld.h"
 #include "files/UserFile.h"
+#include "platform/PendingClose.h"
 
 namespace {
 

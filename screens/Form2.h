@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Disk.h"
+#include "platform/PendingClose.h"
 #include "screens/ProgramWindow.h"
 
 class Screens;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/PendingClose.h"
 #include "platform/PosixDisk.h"
 #include "platform/ProcessEnd.h"
 #include "platform/ProgramError.h"
