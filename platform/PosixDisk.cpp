@@ -78,6 +78,18 @@ const char* findLineEnd(const char* p, const char* end) {
 
 constexpr std::size_t kReadAhead = 64 * 1024;
 
+// The close of a replacement: flushed to the disk, then renamed over the file, so that the path
+// holds the old file or the new one, each whole. The errno of the first step that failed (the
+// new file then removed), 0 when the new one is the file.
+int commitReplacement(int fd, const std::string& temp, const std::string& path) {
+    int err = 0;
+    if (::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) ::unlink(temp.c_str());
+    return err;
+}
+
 }  // namespace
 
 int errorNumberFor(int err, const std::string& path) {
@@ -361,14 +373,7 @@ void PosixDisk::closeFile(OpenFile& f) {
         ::close(f.fd);
         return;
     }
-    int err = 0;
-    if (::fsync(f.fd) != 0) err = errno;
-    if (::close(f.fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(f.tempPath.c_str(), f.path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(f.tempPath.c_str());
-        fail(err, f.path);
-    }
+    if (int err = commitReplacement(f.fd, f.tempPath, f.path); err != 0) fail(err, f.path);
 }
 
 void PosixDisk::close(int file) {
@@ -391,12 +396,7 @@ int PosixDisk::beginClose(int file) {
     Flushing pending;
     try {
         pending.done = std::async(std::launch::async, [fd = f.fd, temp = f.tempPath, path = f.path] {
-            int err = 0;
-            if (::fsync(fd) != 0) err = errno;
-            if (::close(fd) != 0 && err == 0) err = errno;
-            if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-            if (err != 0) ::unlink(temp.c_str());
-            return err;
+            return commitReplacement(fd, temp, path);
         });
     } catch (const std::system_error&) {
         close(file);  // no thread to be had: the close waits here
