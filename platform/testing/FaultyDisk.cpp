@@ -88,6 +88,7 @@ void FaultyDisk::closeAll() {
     real_.closeAll();
     paths_.clear();
 }
+
 int FaultyDisk::beginClose(int file) {
     const std::string path = pathOf(file);
     check(DiskOp::Close, path);
