@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <system_error>
 
 #include "platform/NumberText.h"
 #include "platform/ProgramError.h"
@@ -394,14 +393,9 @@ int PosixDisk::beginClose(int file) {
     // The thread does all of the close: besides the flush, the rename may wait for the disk
     // too (freeing the old file's blocks).
     Flushing pending;
-    try {
-        pending.done = std::async(std::launch::async, [fd = f.fd, temp = f.tempPath, path = f.path] {
-            return commitReplacement(fd, temp, path);
-        });
-    } catch (const std::system_error&) {
-        close(file);  // no thread to be had: the close waits here
-        return 0;
-    }
+    pending.done = commits_.run([fd = f.fd, temp = f.tempPath, path = f.path] {
+        return commitReplacement(fd, temp, path);
+    });
     pending.path = f.path;
     files_.erase(file);
     last_ = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Disk.h"
+#include "platform/JobThread.h"
 
 // The real file system, through POSIX calls. Writes go straight to the kernel, so ending the
 // process at any moment loses nothing that a step has written.
@@ -65,6 +66,7 @@ private:
     std::map<int, OpenFile> files_;
     std::map<int, Flushing> flushing_;  // by ticket
     int nextTicket_ = 1;
+    JobThread commits_;  // declared last: its thread ends first
     int nextNumber_ = 1;
     int lastNumber_ = 0;         // the file last found, and where it is in files_
     OpenFile* last_ = nullptr;
