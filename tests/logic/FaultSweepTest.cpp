@@ -77,26 +77,28 @@ auto answerIdentification(BoxAnswer welcome) {
 // The new learner's file, which a skipped look-up writes over a returning learner's.
 const std::string kNewUserFile = "Ann\r\n 15 \r\n";
 
-Procedure newLearner() {
+// The module screen's Init, which every identification case and the module list run.
+Procedure moduleScreenInit(const char* name) {
     Procedure p;
-    p.name = "identification, new learner";
+    p.name = name;
     p.reaction = sweep::guarded(505, 506);
     p.followUps = kInitFollowUps;
     p.kinds = {{"user.txt", Kind::Replaced}};
-    p.prepare = writeModules;
     p.run = runInit;
-    p.ownBox = identificationBox;
-    p.answer = answerIdentification(BoxAnswer::Yes);
     p.state = moduleState;
     return p;
 }
 
+Procedure newLearner() {
+    Procedure p = moduleScreenInit("identification, new learner");
+    p.prepare = writeModules;
+    p.ownBox = identificationBox;
+    p.answer = answerIdentification(BoxAnswer::Yes);
+    return p;
+}
+
 Procedure overwrite() {
-    Procedure p;
-    p.name = "identification, overwrite";
-    p.reaction = sweep::guarded(505, 506);
-    p.followUps = kInitFollowUps;
-    p.kinds = {{"user.txt", Kind::Replaced}};
+    Procedure p = moduleScreenInit("identification, overwrite");
     p.deletesFirst = true;
     p.prepare = [](World& w) {
         writeModules(w);
@@ -106,46 +108,33 @@ Procedure overwrite() {
         writeFile(w.data("record.txt"), "Bob-Fri-06-15-2007-14:03:22-Grammar-Unit 1-12-3.33-.67-0-1.5\r\n");
         writeFile(w.data("keep/notes.txt"), "stays\r\n");
     };
-    p.run = runInit;
     p.ownBox = identificationBox;
     p.answer = answerIdentification(BoxAnswer::No);
-    p.state = moduleState;
     return p;
 }
 
+// A returning learner's data folder with the module list.
+void writeReturningLearner(World& w) {
+    writeModules(w);
+    makeFolder(w.dir / "data");
+    writeFile(w.data("user.txt"), "Ann\r\n 5 \r\n");
+}
+
 Procedure returningLearner() {
-    Procedure p;
-    p.name = "identification, returning learner";
-    p.reaction = sweep::guarded(505, 506);
-    p.followUps = kInitFollowUps;
-    p.prepare = [](World& w) {
-        writeModules(w);
-        makeFolder(w.dir / "data");
-        writeFile(w.data("user.txt"), "Ann\r\n 5 \r\n");
-    };
-    p.run = runInit;
-    p.kinds = {{"user.txt", Kind::Replaced}};
+    Procedure p = moduleScreenInit("identification, returning learner");
+    p.prepare = writeReturningLearner;
     p.alternatives = {{"user.txt", {kNewUserFile}}};
     p.ownBox = identificationBox;
     p.answer = answerIdentification(BoxAnswer::Yes);
-    p.state = moduleState;
     return p;
 }
 
 Procedure moduleList() {
-    Procedure p;
-    p.name = "module list";
-    p.reaction = sweep::guarded(505, 506);
-    p.followUps = kInitFollowUps;
+    Procedure p = moduleScreenInit("module list");
     p.prepare = [](World& w) {
-        writeModules(w);
-        makeFolder(w.dir / "data");
-        writeFile(w.data("user.txt"), "Ann\r\n 5 \r\n");
+        writeReturningLearner(w);
         w.m.s.username = "Ann";
     };
-    p.kinds = {{"user.txt", Kind::Replaced}};
-    p.run = runInit;
-    p.state = moduleState;
     return p;
 }
 
