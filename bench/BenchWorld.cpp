@@ -68,7 +68,7 @@ const BenchContent& benchContent() {
 
 BenchWorld::BenchWorld() : BenchWorld(benchContent().contentFolder(), benchContent().dataFolder()) {}
 
-BenchWorld::BenchWorld(const std::string& contentFolder, const std::string& dataFolder) {
+BenchWorld::BenchWorld(const std::string& contentFolder, const std::string& dataFolder) : PlainWorld(kBenchKey) {
     m.s.contentfolder = contentFolder;
     m.s.datafolder = dataFolder;
     m.s.encrypted = true;

@@ -1,12 +1,9 @@
 #pragma once
 #include <string>
 
-#include "core/Module1.h"
 #include "drill/DrillState.h"
-#include "platform/PosixDisk.h"
-#include "platform/testing/FakeBoxes.h"
 #include "platform/testing/TempFolder.h"
-#include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 // The largest unit the format allows: 1500 frames, a two-line question and 14 answer lines of
 // about 70 characters each, enciphered; and a removal list of 750 entries.
@@ -39,16 +36,7 @@ private:
 const BenchContent& benchContent();
 
 // A Module1 on the real disk with scripted boxes, pointed at the largest unit.
-struct BenchWorld {
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, kBenchKey, "", ""};
-    Module1 m{services};
-
+struct BenchWorld : PlainWorld {
     BenchWorld();
     // On folders made by another process (a child must not make the content itself: that
     // would count in its memory).

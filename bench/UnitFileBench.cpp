@@ -2,27 +2,16 @@
 
 #include <string>
 
-#include "core/Module1.h"
 #include "drill/DrillState.h"
 #include "files/LineCipher.h"
 #include "files/UnitFile.h"
-#include "platform/PosixDisk.h"
-#include "platform/testing/FakeBoxes.h"
 #include "platform/testing/TempFolder.h"
-#include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
-struct UnitWorld {
+struct UnitWorld : PlainWorld {
     TempFolder dir;
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
     DrillState d;
 
     UnitWorld(bool encrypted, int frames, int questionLines) {

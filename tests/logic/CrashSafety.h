@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/Disk.h"
+#include "platform/PosixDisk.h"
+#include "tests/support/TestWorld.h"
 
 namespace crash {
 
@@ -59,6 +61,16 @@ private:
     int killAt_;
     When when_;
     int writes_ = 0;
+};
+
+// The real file system behind a disk that kills the process at its Nth write, close or delete
+// (never when killAt is 0), optionally through a wrapper of the real disk.
+struct KillingRealDisk {
+    KillingRealDisk(int killAt, KillingDisk::When when, const DiskWrap& wrap = {})
+        : wrapped(wrap ? wrap(real) : nullptr), disk(wrapped ? *wrapped : real, killAt, when) {}
+    PosixDisk real;
+    std::unique_ptr<Disk> wrapped;
+    KillingDisk disk;
 };
 
 // Runs body in a child process; true when the child died of SIGKILL, false when it exited.

@@ -17,6 +17,7 @@
 #include "platform/testing/TestDoubles.h"
 #include "tests/logic/CrashSafety.h"
 #include "tests/logic/FaultSweep.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -28,12 +29,14 @@ public:
     void hideFrom(int) override {}
 };
 
+// A writer that empties the file first, to show the check bites.
+std::unique_ptr<Disk> writingInPlace(Disk& real) { return std::make_unique<sweep::TruncatingWriter>(real); }
+
 // One run of the program on a data folder, through a disk that may kill it.
-struct ProgramRun {
+struct ProgramRun : crash::KillingRealDisk, DoublesOn<> {
     explicit ProgramRun(const std::string& folder, int killAt = 0, KillingDisk::When when = KillingDisk::When::After,
                         bool inPlace = false)
-        : naive(inPlace ? std::make_unique<sweep::TruncatingWriter>(real) : nullptr),
-          disk(naive ? *naive : real, killAt, when) {
+        : KillingRealDisk(killAt, when, inPlace ? DiskWrap(writingInPlace) : DiskWrap()), DoublesOn(disk) {
         m.s.datafolder = folder + "/";
         m.s.contentfolder = folder + "/content";
         m.s.unitext = ".txt";
@@ -42,16 +45,6 @@ struct ProgramRun {
             else if (shown.buttons == BoxButtons::YesNo) boxes.answer(shown.text == kOverwriteText ? BoxAnswer::Yes : welcome);
         });
     }
-    PosixDisk real;
-    std::unique_ptr<Disk> naive;  // a writer that empties the file first, to show the check bites
-    KillingDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
     NoButtons buttons;
     std::string name = "Ann";
     BoxAnswer welcome = BoxAnswer::Yes;

@@ -30,6 +30,7 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 namespace sweep {
 
@@ -133,35 +134,16 @@ inline Reaction guarded(int diskNumber, int unexpectedNumber) {
 }
 
 class World;
-// Wraps the real disk, e.g. to try a worse writer; returns null for none.
-using DiskWrap = std::function<std::unique_ptr<Disk>(Disk& real)>;
-
 // A program state on real temporary folders: the data folder is the temp folder itself
 // (so data/ lies in it), the content folder is its subfolder "content".
-class World {
+class World : public TempDir, public FaultyRealDisk, public DoublesOn<> {
 public:
-    explicit World(const DiskWrap& wrap = {})
-        : wrapped_(wrap ? wrap(real) : nullptr), disk(wrapped_ ? *wrapped_ : real) {
+    explicit World(const DiskWrap& wrap = {}) : FaultyRealDisk(wrap), DoublesOn(disk) {
         m.s.datafolder = dir.path() + "/";
         m.s.contentfolder = dir / "content";
         m.s.unitext = ".txt";
         makeFolder(dir / "content");
     }
-    TempFolder dir;
-    PosixDisk real;
-
-private:
-    std::unique_ptr<Disk> wrapped_;
-
-public:
-    FaultyDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
     // Per test: room for the procedure's own objects (drill state, windows).
     std::shared_ptr<void> extra;
 

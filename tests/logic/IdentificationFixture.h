@@ -5,14 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Module1.h"
 #include "files/ModuleList.h"
-#include "platform/PosixDisk.h"
 #include "platform/ProgramError.h"
-#include "platform/testing/FakeBoxes.h"
-#include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
-#include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 // The indexed set Command1 as the module list sees it, without a window.
 class RecordingButtons : public ModuleButtons {
@@ -43,19 +39,11 @@ inline constexpr const char* kOtherDisk = "Please insert another disk and click 
 
 // The module screen's Init on real temporary folders: a data folder and a content folder with
 // a module list of two modules.
-class InitTest : public ::testing::Test {
+class InitTest : public ::testing::Test, public FaultyWorld {
 public:
+    InitTest() { services.programfolder = "/opt/vantaro"; }
     TempFolder dataDir;
     TempFolder contentDir;
-    PosixDisk real;
-    FaultyDisk disk{real};
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", "/opt/vantaro"};
-    Module1 m{services};
     RecordingButtons buttons;
 
     void SetUp() override {

@@ -1,21 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/Module1.h"
-#include "platform/PosixDisk.h"
-#include "platform/testing/FakeBoxes.h"
-#include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
-struct World {
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
-};
+using World = PlainWorld;
 }  // namespace
 
 TEST(SharedState, StartValues) {

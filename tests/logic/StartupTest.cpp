@@ -2,11 +2,9 @@
 
 #include "core/Module1.h"
 #include "core/Startup.h"
-#include "platform/PosixDisk.h"
-#include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
-#include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 class FakeDrive : public BrowseOwner {
@@ -29,17 +27,10 @@ public:
     void show() override { calls.push_back("show"); }
 };
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test, protected PlainWorld {
 protected:
+    StartupTest() { services.programfolder = "/opt/vantaro"; }
     TempFolder dir;
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", "/opt/vantaro"};
-    Module1 m{services};
     FakeDrive drive;
     FakeForm1 form1;
 };

@@ -3,26 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Module1.h"
 #include "drill/DrillState.h"
 #include "files/LineCipher.h"
 #include "files/UnitFile.h"
-#include "platform/PosixDisk.h"
-#include "platform/testing/FakeBoxes.h"
-#include "platform/testing/TestDoubles.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
-struct SampleWorld {
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
-
+struct SampleWorld : PlainWorld {
     explicit SampleWorld(bool encrypted) {
         m.s.contentfolder = std::string(VANTARO_SAMPLE) + (encrypted ? "/encrypted" : "/plain");
         m.s.encrypted = encrypted;

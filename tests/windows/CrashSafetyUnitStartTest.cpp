@@ -16,14 +16,15 @@
 #include "screens/Form2.h"
 #include "screens/Screens.h"
 #include "tests/logic/CrashSafety.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
 using crash::KillingDisk;
 
-struct ProgramRun {
+struct ProgramRun : crash::KillingRealDisk, DoublesOn<> {
     ProgramRun(const std::string& folder, int killAt = 0, KillingDisk::When when = KillingDisk::When::After)
-        : disk(real, killAt, when) {
+        : KillingRealDisk(killAt, when), DoublesOn(disk) {
         m.s.datafolder = folder + "/";
         m.s.contentfolder = folder + "/content";
         m.s.unitext = ".txt";
@@ -34,15 +35,6 @@ struct ProgramRun {
     ~ProgramRun() {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     }
-    PosixDisk real;
-    KillingDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
     Screens screens{m};
 
     Form2& practice() {

@@ -14,19 +14,16 @@
 
 #include <string>
 
-#include "core/Module1.h"
 #include "core/Startup.h"
 #include "drill/window/Fluency.h"
-#include "platform/PosixDisk.h"
-#include "platform/testing/FakeBoxes.h"
 #include "platform/testing/TempFolder.h"
-#include "platform/testing/TestDoubles.h"
 #include "screens/Form1.h"
 #include "screens/Form2.h"
 #include "screens/Form3.h"
 #include "screens/Maintenance.h"
 #include "screens/Screens.h"
 #include "screens/Summary.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -37,22 +34,15 @@ public:
     void unload() override {}
 };
 
-class DocImages : public ::testing::Test {
+class DocImages : public ::testing::Test, protected PlainWorld {
 protected:
     TempFolder dataDir;
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", VANTARO_SAMPLE "/plain", ""};
-    Module1 m{services};
     Screens screens{m};
     ChosenFolder drive;
     const QString dir = QStringLiteral(VANTARO_RENDER_DIR "/docs");
 
     DocImages() {
+        services.commandline = VANTARO_SAMPLE "/plain";  // the content folder, as on the command line
         drive.path = dataDir.path();
         makeFolder(dataDir / "data");
         writeFile(dataDir / "data/user.txt", "Ann\r\n 5 \r\n");

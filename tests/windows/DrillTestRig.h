@@ -6,31 +6,33 @@
 #include <string>
 
 #include "core/Module1.h"
-#include "platform/PosixDisk.h"
-#include "platform/testing/FakeBoxes.h"
 #include "platform/testing/MarkedEnd.h"
-#include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 #include "screens/Screens.h"
 #include "tests/support/TestWorld.h"
+
+// Ann at the module Grammar of the drill fixtures' content, with a data folder in dir.
+inline void atDrillContent(Module1& m, const TempFolder& dir) {
+    makeFolder(dir / "data");
+    m.s.datafolder = dir.path() + "/";
+    m.s.contentfolder = VANTARO_FIXTURES "/drill/content";
+    m.s.modulenames[0] = "Grammar";
+    m.s.modulecaption = "Grammar";
+    m.s.unitext = ".txt";
+    m.s.username = "Ann";
+}
 
 // The program's state and windows over a temporary data folder and the drill fixtures' content.
 struct DrillTestRig : TestWorld {
     Screens screens{m};
 
     DrillTestRig() {
-        makeFolder(dir / "data");
-        m.s.datafolder = dir.path() + "/";
-        m.s.contentfolder = VANTARO_FIXTURES "/drill/content";
-        m.s.modulenames[0] = "Grammar";
+        atDrillContent(m, dir);
         m.s.modulenum = 0;
-        m.s.modulecaption = "Grammar";
         const char* units[] = {"Commas", "Order", "Locked", "Long", "Short", "Empty", "Broken", "Single"};
         for (std::size_t i = 0; i < std::size(units); ++i) m.s.unitnames[i] = units[i];
-        m.s.unitext = ".txt";
         m.s.encrypted = false;
-        m.s.username = "Ann";
         m.s.timelimit = -1;
         clock.time = DateTime{2007, 6, 15, 14, 3, 22, 5};
     }
@@ -40,27 +42,12 @@ struct DrillTestRig : TestWorld {
 
 
 // The windows over the same content with the real end of the program, for death tests.
-struct EndingRig {
-    TempFolder dir;
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    MarkedEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
+struct EndingRig : TempDir, PlainWorldEnding<MarkedEnd> {
     Screens screens{m};
 
     EndingRig() {
-        makeFolder(dir / "data");
-        m.s.datafolder = dir.path() + "/";
-        m.s.contentfolder = VANTARO_FIXTURES "/drill/content";
-        m.s.modulenames[0] = "Grammar";
-        m.s.modulecaption = "Grammar";
+        atDrillContent(m, dir);
         m.s.unitnames[0] = "Commas";
-        m.s.unitext = ".txt";
-        m.s.username = "Ann";
         m.s.timelimit = 60;
     }
     std::string recordPath() const { return dir / "data/record.txt"; }

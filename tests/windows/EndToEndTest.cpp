@@ -18,14 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Module1.h"
 #include "core/Startup.h"
 #include "drill/window/Fluency.h"
 #include "files/LineCipher.h"
-#include "platform/PosixDisk.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/testing/FakeBoxes.h"
-#include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 #include "screens/Form1.h"
@@ -33,6 +30,7 @@
 #include "screens/Maintenance.h"
 #include "screens/Screens.h"
 #include "screens/Summary.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -79,24 +77,16 @@ std::vector<std::string> linesOf(const std::string& bytes) {
     return lines;
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public ::testing::Test, protected FaultyWorld {
 protected:
     TempFolder dataDir;
     TempFolder contentDir;
-    PosixDisk real;
-    FaultyDisk disk{real};
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    // The content folder is the command line, as when the program is started on it.
-    Services services{boxes, disk, clock, locale, random, end, "VTR", contentDir.path(), ""};
-    Module1 m{services};
     Screens screens{m};
     ChosenFolder drive;
 
     EndToEnd() {
+        // The content folder is the command line, as when the program is started on it.
+        services.commandline = contentDir.path();
         std::filesystem::copy(VANTARO_FIXTURES "/e2e/content", contentDir.path(),
                               std::filesystem::copy_options::recursive);
         drive.path = dataDir.path();

@@ -11,17 +11,13 @@
 #include <filesystem>
 #include <cstdlib>
 
-#include "core/Module1.h"
-#include "platform/PosixDisk.h"
 #include "platform/qt/Twips.h"
-#include "platform/testing/FakeBoxes.h"
-#include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
-#include "platform/testing/TestDoubles.h"
 #include "screens/Form1.h"
 #include "screens/Form2.h"
 #include "screens/Screens.h"
 #include "screens/Summary.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -44,7 +40,7 @@ constexpr int kRows[] = {2760, 3360, 3960, 4560};
 constexpr int kPlaces[4][6] = {
     {0, 1, 2, 3, 4, 5}, {6, 7, 9, 8, 10, 11}, {12, 13, 15, 14, 16, 17}, {18, 19, 20, 21, 22, 23}};
 
-class Form1Screen : public ::testing::Test {
+class Form1Screen : public ::testing::Test, protected FaultyWorldEnding<TestEnd> {
 protected:
     void SetUp() override {
         m.s.datafolder = dataDir.path() + "/";
@@ -85,15 +81,6 @@ protected:
 
     TempFolder dataDir;
     TempFolder contentDir;
-    PosixDisk real;
-    FaultyDisk disk{real};
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    TestEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
     Screens screens{m};
 };
 

@@ -533,15 +533,8 @@ TEST_F(Form2Test, RendersForALook) {
 }
 
 TEST(Form3, IsTheLoadingNotice) {
-    PosixDisk disk;
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
-    Form3 notice(m);
+    PlainWorld w;
+    Form3 notice(w.m);
     EXPECT_EQ(notice.windowTitle(), QStringLiteral("Loading"));
     EXPECT_EQ(notice.size(), QSize(twips(5865), twips(975)));
     auto* message = notice.findChild<QLabel*>(QStringLiteral("Message"));

@@ -14,16 +14,14 @@
 #include <memory>
 
 #include "core/Module1.h"
-#include "platform/PosixDisk.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Twips.h"
-#include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
-#include "platform/testing/TestDoubles.h"
 #include "screens/Form2.h"
 #include "screens/Maintenance.h"
 #include "screens/Screens.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -49,14 +47,14 @@ FaultyDisk::Fault fault(DiskOp op, int times) {
     return f;
 }
 
-class MaintenanceScreen : public ::testing::Test {
+class MaintenanceScreen : public ::testing::Test, protected TestWorld {
 protected:
     void SetUp() override {
         makeFolder(data());
-        m.s.datafolder = temp.path() + "/";
+        m.s.datafolder = dir.path() + "/";
     }
 
-    std::string data() const { return temp / "data"; }
+    std::string data() const { return dir / "data"; }
     std::string dataFile(const std::string& name) const { return data() + "/" + name; }
     void list(const std::string& name) { writeFile(dataFile(name), " 3 \r\n"); }
 
@@ -90,16 +88,6 @@ protected:
         EXPECT_EQ(box.icon, BoxIcon::None);
     }
 
-    TempFolder temp;
-    PosixDisk real;
-    FaultyDisk disk{real};
-    FakeBoxes boxes;
-    FixedClock clock;
-    FixedLocale locale;
-    ScriptedRandom random;
-    ThrowingProgramEnd end;
-    Services services{boxes, disk, clock, locale, random, end, "VTR", "", ""};
-    Module1 m{services};
     Screens screens{m};
 };
 
@@ -130,7 +118,7 @@ TEST_F(MaintenanceScreen, ListsOnlyTheRemovalListsOfTheDataFolder) {
     list("real.skp");
     ASSERT_EQ(::symlink("real.skp", dataFile("link.skp").c_str()), 0);
     ASSERT_EQ(::symlink("x.skp", dataFile("folderlink.skp").c_str()), 0);
-    writeFile(temp / "outside.skp", "x\r\n");  // beside data, not in it
+    writeFile(dir / "outside.skp", "x\r\n");  // beside data, not in it
 
     EXPECT_EQ(listed(), (std::vector<std::string>{"ArithmeticTables.skp", "GrammarUnit 1.skp", "real.skp"}));
     EXPECT_TRUE(boxes.shown().empty());
@@ -210,9 +198,9 @@ TEST_F(MaintenanceScreen, ANameThatLeavesTheDataFolderIsNeverDeleted) {
     LeakyListingDisk leaky{real};
     Services leakyServices{boxes, leaky, clock, locale, random, end, "VTR", "", ""};
     Module1 leakyModule{leakyServices};
-    leakyModule.s.datafolder = temp.path() + "/";
+    leakyModule.s.datafolder = dir.path() + "/";
     Screens leakyScreens{leakyModule};
-    writeFile(temp / "outside.skp", "x\r\n");
+    writeFile(dir / "outside.skp", "x\r\n");
 
     Maintenance& screen = leakyScreens.maintenance();
     screen.show();
@@ -222,7 +210,7 @@ TEST_F(MaintenanceScreen, ANameThatLeavesTheDataFolderIsNeverDeleted) {
     list->setCurrentItem(found.front());
     screen.findChild<QPushButton*>("Command1")->click();
     expectOnly504();
-    EXPECT_TRUE(pathExists(temp / "outside.skp"));
+    EXPECT_TRUE(pathExists(dir / "outside.skp"));
     EXPECT_EQ(leaky.count(DiskOp::DeleteFile), 0);
 }
 
