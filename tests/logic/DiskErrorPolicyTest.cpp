@@ -7,6 +7,7 @@
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
+#include "tests/support/DiskBox.h"
 
 namespace {
 class DiskErrorPolicyTest : public ::testing::Test {
@@ -17,14 +18,6 @@ protected:
     FakeBoxes boxes;
     ThrowingProgramEnd end;
     DiskErrorPolicy policy{boxes, end, 505, 506};
-
-    void expectDiskBox(const FakeBoxes::Shown& box, const std::string& number) {
-        EXPECT_EQ(box.text, "Error #" + number + "-Put a floppy disk in the drive");
-        EXPECT_EQ(box.title, "Vantaro");
-        EXPECT_EQ(box.buttons, BoxButtons::OkCancel);
-        EXPECT_EQ(box.icon, BoxIcon::Exclamation);
-        EXPECT_EQ(box.defaultButton, BoxDefault::First);
-    }
 };
 }  // namespace
 
@@ -35,7 +28,7 @@ TEST_F(DiskErrorPolicyTest, OkRetriesUntilTheDiskIsBack) {
     int file = 0;
     EXPECT_TRUE(policy.step([&] { file = disk.open(dir / "a.txt", OpenMode::Input); }));
     ASSERT_EQ(boxes.shown().size(), 3u);
-    for (const auto& box : boxes.shown()) expectDiskBox(box, "505");
+    for (const auto& box : boxes.shown()) expectDiskBox(box, 505);
     EXPECT_EQ(disk.readLine(file), "line");
     EXPECT_EQ(disk.count(DiskOp::Open), 4);
 }
@@ -50,7 +43,7 @@ TEST_F(DiskErrorPolicyTest, CancelOnAnOpenLeavesTheFileClosedSoTheReadFailsWith5
     EXPECT_FALSE(policy.step([&] { file = disk.open(dir / "a.txt", OpenMode::Input); }));
     EXPECT_FALSE(policy.step([&] { line = disk.readLine(file); }));
     ASSERT_EQ(boxes.shown().size(), 2u);
-    expectDiskBox(boxes.shown()[1], "505");
+    expectDiskBox(boxes.shown()[1], 505);
     EXPECT_EQ(line, "before");  // a skipped read leaves its target as it was
 }
 
@@ -109,8 +102,8 @@ TEST_F(DiskErrorPolicyTest, EachProcedureShowsItsOwnNumbers) {
     boxes.answer(BoxAnswer::Cancel);
     removal.step([] { throw ProgramError::of(71); });
     record.step([] { throw ProgramError::of(52); });
-    expectDiskBox(boxes.shown()[0], "507");
-    expectDiskBox(boxes.shown()[1], "500");
+    expectDiskBox(boxes.shown()[0], 507);
+    expectDiskBox(boxes.shown()[1], 500);
     EXPECT_THROW(record.step([] { throw ProgramError::of(57); }), ProgramEnded);
     EXPECT_EQ(boxes.last().text, "Error #501-Unexpected error # 57 occured: Device I/O error");
 }

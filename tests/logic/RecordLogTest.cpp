@@ -11,6 +11,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/DiskBox.h"
 
 namespace {
 
@@ -138,13 +139,7 @@ TEST_F(RecordLogTest, DiskMissingWithCancelAtEveryBoxWritesNothing) {
     EXPECT_FALSE(pathExists(cipherLog()));
     // Two opens and two writes; a log never opened has nothing to close.
     ASSERT_EQ(boxes.shown().size(), 4u);
-    for (const auto& box : boxes.shown()) {
-        EXPECT_EQ(box.text, kDiskBox);
-        EXPECT_EQ(box.title, "Vantaro");
-        EXPECT_EQ(box.buttons, BoxButtons::OkCancel);
-        EXPECT_EQ(box.icon, BoxIcon::Exclamation);
-        EXPECT_EQ(box.defaultButton, BoxDefault::First);
-    }
+    for (const auto& box : boxes.shown()) expectDiskBox(box, 500);
     EXPECT_EQ(end.ends, 0);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/DiskBox.h"
 
 namespace {
 
@@ -42,13 +43,7 @@ protected:
         for (int i = 0; i < times; ++i) boxes.answer(BoxAnswer::Cancel);
     }
     void expectDiskBoxes() const {
-        for (const auto& box : boxes.shown()) {
-            EXPECT_EQ(box.text, kDiskBox);
-            EXPECT_EQ(box.title, "Vantaro");
-            EXPECT_EQ(box.buttons, BoxButtons::OkCancel);
-            EXPECT_EQ(box.icon, BoxIcon::Exclamation);
-            EXPECT_EQ(box.defaultButton, BoxDefault::First);
-        }
+        for (const auto& box : boxes.shown()) expectDiskBox(box, 507);
     }
     // Runs loadremoved expecting the 508 box and the end of the program.
     void expectUnexpectedEnd(const std::string& text) {
