@@ -24,36 +24,22 @@ void orderByExchangePasses(DrillState& d, Random& random) {
             }
 }
 
-void BM_OrderExchangePasses(benchmark::State& state) {
+// One way of ordering the largest unit's frames, again and again.
+template <typename Order>
+void orderLargest(benchmark::State& state, Order order) {
     DrillState d;
     d.framecount = kBenchFrames;
     ScriptedRandom random;
     for (auto _ : state) {
-        orderByExchangePasses(d, random);
+        order(d, random);
         benchmark::DoNotOptimize(d.order.data());
     }
 }
 
-void BM_OrderStableSort(benchmark::State& state) {
-    DrillState d;
-    d.framecount = kBenchFrames;
-    ScriptedRandom random;
-    for (auto _ : state) {
-        orderByFallingKey(d, random);
-        benchmark::DoNotOptimize(d.order.data());
-    }
-}
-
+void BM_OrderExchangePasses(benchmark::State& state) { orderLargest(state, orderByExchangePasses); }
+void BM_OrderStableSort(benchmark::State& state) { orderLargest(state, orderByFallingKey); }
 // The drill's own shuffleframes on the largest unit.
-void BM_Shuffleframes(benchmark::State& state) {
-    DrillState d;
-    d.framecount = kBenchFrames;
-    ScriptedRandom random;
-    for (auto _ : state) {
-        shuffleframes(d, random);
-        benchmark::DoNotOptimize(d.order.data());
-    }
-}
+void BM_Shuffleframes(benchmark::State& state) { orderLargest(state, shuffleframes); }
 
 }  // namespace
 
