@@ -18,7 +18,6 @@
 
 namespace {
 
-const char* const kDiskBox = "Error #507-Put a floppy disk in the drive";
 
 class RemovalListTest : public ::testing::Test, protected TestWorld {
 protected:
