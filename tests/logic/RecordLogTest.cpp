@@ -10,8 +10,8 @@
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/DiskBox.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

@@ -13,11 +13,10 @@
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/DiskBox.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
-
 
 class RemovalListTest : public ::testing::Test, protected TestWorld {
 protected:
