@@ -4,8 +4,8 @@
 #include "core/Module1.h"
 #include "core/Startup.h"
 #include "platform/qt/Cp1252.h"
-#include "screens/ProductionPlatform.h"
 #include "screens/Drive.h"
+#include "screens/ProductionPlatform.h"
 #include "screens/Screens.h"
 
 int main(int argc, char** argv) {

@@ -87,5 +87,7 @@ void orderByFallingKey(DrillState& d, Random& random) {
         d.order[i] = static_cast<std::int16_t>(i);
     }
     std::stable_sort(d.order.begin(), d.order.begin() + static_cast<std::ptrdiff_t>(n),
-                     [&](std::int16_t a, std::int16_t b) { return key[static_cast<std::size_t>(a)] > key[static_cast<std::size_t>(b)]; });
+                     [&](std::int16_t a, std::int16_t b) {
+                         return key[static_cast<std::size_t>(a)] > key[static_cast<std::size_t>(b)];
+                     });
 }

@@ -59,8 +59,7 @@ ChildResult runChild(const std::string& program, const std::vector<std::string>&
     ::close(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(program + " failed; it said: " + text);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(program + " failed; it said: " + text);
     // Lines "name value"; anything else the child said (Qt's notes on standard error) is left.
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {

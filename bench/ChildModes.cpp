@@ -19,9 +19,9 @@
 #include "core/Module1.h"
 #include "core/Startup.h"
 #include "platform/qt/Cp1252.h"
-#include "screens/ProductionPlatform.h"
 #include "screens/Drive.h"
 #include "screens/Form1.h"
+#include "screens/ProductionPlatform.h"
 #include "screens/Screens.h"
 #endif
 
@@ -43,16 +43,22 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show) return false;
         if (auto* chooser = qobject_cast<QFileDialog*>(watched)) {
-            QMetaObject::invokeMethod(this, [this, chooser] {
-                if (chooserShown == 0) chooserShown = monotonicNanos();
-                chooser->selectFile(dataFolder_);
-                folderChosen = monotonicNanos();
-                QMetaObject::invokeMethod(chooser, "accept");  // what its Choose button does
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, chooser] {
+                    if (chooserShown == 0) chooserShown = monotonicNanos();
+                    chooser->selectFile(dataFolder_);
+                    folderChosen = monotonicNanos();
+                    QMetaObject::invokeMethod(chooser, "accept");  // what its Choose button does
+                },
+                Qt::QueuedConnection);
         } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-            QMetaObject::invokeMethod(this, [box] {
-                if (QAbstractButton* yes = box->defaultButton()) yes->click();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [box] {
+                    if (QAbstractButton* yes = box->defaultButton()) yes->click();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -96,8 +102,7 @@ long long peakKilobytes() {
 }
 
 // The program on its practice screen, then (unless "none") with the largest unit started.
-int memoryMode(int argc, char** argv, const std::string& what, const std::string& content,
-               const std::string& data) {
+int memoryMode(int argc, char** argv, const std::string& what, const std::string& content, const std::string& data) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     PracticeWorld p(content, data);

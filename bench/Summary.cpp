@@ -30,8 +30,8 @@ struct Row {
     const char* goal;
     // Whether the figure meets its goal, given the figure and the baseline.
     std::function<bool(double, double)> met;
-    bool rate = false;        // bytes per second rather than time
-    bool memory = false;      // peak_MB rather than time
+    bool rate = false;    // bytes per second rather than time
+    bool memory = false;  // peak_MB rather than time
 };
 
 std::string shown(double value, bool rate, bool memory) {
@@ -65,8 +65,8 @@ void SummaryReporter::printSummary() const {
          "BM_NextframeByTableAllButOneRemoved", "(no goal; a click's wait)", [](double, double) { return true; }},
         {"Cipher, 32766-byte line", "BM_Cipher/32766", "BM_Copy/32766", "> 1 GB/s",
          [](double f, double) { return f > 1e9; }, true},
-        {"Cipher, 70-byte line", "BM_Cipher/70", "BM_Copy/70", "> 1 GB/s",
-         [](double f, double) { return f > 1e9; }, true},
+        {"Cipher, 70-byte line", "BM_Cipher/70", "BM_Copy/70", "> 1 GB/s", [](double f, double) { return f > 1e9; },
+         true},
         {"Cipher in place, 70-byte line", "BM_DecryptInPlace/70", "BM_Copy/70", "> 1 GB/s",
          [](double f, double) { return f > 1e9; }, true},
         {"Process start to folder chooser", "BM_StartToChooser", "BM_TinyQtStart", "< 150 ms",

@@ -22,9 +22,7 @@ struct UnitWorld : PlainWorld {
         m.s.encrypted = encrypted;
         m.s.unitext = encrypted ? ".enc" : ".txt";
         std::string bytes;
-        auto line = [&](const std::string& text) {
-            bytes += (encrypted ? encryptline(text, "VTR") : text) + "\r\n";
-        };
+        auto line = [&](const std::string& text) { bytes += (encrypted ? encryptline(text, "VTR") : text) + "\r\n"; };
         line("30 a minute");
         line("id");
         for (int f = 0; f < frames; ++f) {

@@ -104,8 +104,9 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     if (o.dataFolder.empty()) {
-        QString folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), QString(),
-                                                           QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        QString folder =
+            QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), QString(),
+                                              QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (folder.isEmpty()) return 0;
         o.dataFolder = QFile::encodeName(folder).toStdString();
     }

@@ -6,9 +6,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/ProgramError.h"
 
-bool isDiskError(int number) {
-    return number == errnum::DiskNotReady || number == errnum::BadFileNameOrNumber;
-}
+bool isDiskError(int number) { return number == errnum::DiskNotReady || number == errnum::BadFileNameOrNumber; }
 
 std::string unexpectedErrorMessage(int boxNumber, const ProgramError& error) {
     return "Error #" + std::to_string(boxNumber) + "-Unexpected error #" + plainNumber(error.number()) +
@@ -28,8 +26,8 @@ std::string DiskErrorPolicy::unexpectedErrorText(const ProgramError& error) cons
 
 bool DiskErrorPolicy::react(const ProgramError& error) {
     if (isDiskError(error.number())) {
-        BoxAnswer answer = boxes_.message(diskErrorText(), kProgramTitle, BoxButtons::OkCancel,
-                                          BoxIcon::Exclamation, BoxDefault::First);
+        BoxAnswer answer = boxes_.message(diskErrorText(), kProgramTitle, BoxButtons::OkCancel, BoxIcon::Exclamation,
+                                          BoxDefault::First);
         return answer == BoxAnswer::Ok;
     }
     boxes_.ok(unexpectedErrorText(error), kProgramTitle, BoxIcon::Critical);

@@ -8,10 +8,6 @@ void Module1::resetcounts() {
     s.elapsed = 0;
 }
 
-std::string Module1::dataPath(const std::string& name) const {
-    return s.datafolder + "data" + kSeparator + name;
-}
+std::string Module1::dataPath(const std::string& name) const { return s.datafolder + "data" + kSeparator + name; }
 
-std::string Module1::contentPath(const std::string& name) const {
-    return s.contentfolder + kSeparator + name;
-}
+std::string Module1::contentPath(const std::string& name) const { return s.contentfolder + kSeparator + name; }

@@ -10,7 +10,8 @@ void shuffleframes(DrillState& d, Random& random) {
     const int count = d.framecount;
     if (!d.shuffle) {
         // Position framecount is filled too; it is never shown.
-        for (int i = 0; i <= count && i < kFrameRows; ++i) d.order[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+        for (int i = 0; i <= count && i < kFrameRows; ++i)
+            d.order[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
         return;
     }
     if (count <= 0) return;

@@ -52,9 +52,9 @@ std::vector<std::string> cipherLines(const std::vector<std::string>& lines, Ciph
         const int number = static_cast<int>(i + 1);
         const std::string& line = lines[i];
         if (line.size() > kCipherMaxLength)
-            throw ProgramError::content(source, number,
-                                        "The line is " + std::to_string(line.size()) +
-                                            " bytes long; the cipher takes at most 32766.");
+            throw ProgramError::content(
+                source, number,
+                "The line is " + std::to_string(line.size()) + " bytes long; the cipher takes at most 32766.");
         std::string result = direction == CipherDirection::Encipher ? encryptline(line, key) : decryptline(line, key);
         auto at = result.find_first_of("\r\n");
         if (at != std::string::npos)

@@ -60,8 +60,8 @@ Identification identify(Module1& m, DiskErrorPolicy& policy) {
     policy.step([&] { storedName = disk.readLine(file); });
     policy.step([&] { disk.close(file); });
 
-    BoxAnswer answer =
-        boxes.message(welcomeText(storedName), kIdentificationTitle, BoxButtons::YesNo, BoxIcon::None, BoxDefault::First);
+    BoxAnswer answer = boxes.message(welcomeText(storedName), kIdentificationTitle, BoxButtons::YesNo, BoxIcon::None,
+                                     BoxDefault::First);
     if (answer == BoxAnswer::Yes) {
         m.s.username = storedName;
         return Identification::Done;

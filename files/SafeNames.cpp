@@ -11,9 +11,8 @@ void requireSafeName(const std::string& name, const std::string& kind, const std
     if (isSafeName(name)) return;
     std::string shown;
     for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    throw ProgramError::content(listFile, 0,
-                                "The " + kind + " name \"" + shown +
-                                    "\" cannot be used: it would lead outside its folder.");
+    throw ProgramError::content(
+        listFile, 0, "The " + kind + " name \"" + shown + "\" cannot be used: it would lead outside its folder.");
 }
 
 void requireFileNameLength(const std::string& fileName, const std::string& listFile) {

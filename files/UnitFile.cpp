@@ -127,11 +127,16 @@ public:
     static bool isMarker(Word w) { return w == Id || w == Norand || w == Noskip; }
     static const char* plain(Word w) {
         switch (w) {
-        case Id: return "id";
-        case Norand: return "norand";
-        case Noskip: return "noskip";
-        case Ans: return "ans";
-        case Other: break;
+            case Id:
+                return "id";
+            case Norand:
+                return "norand";
+            case Noskip:
+                return "noskip";
+            case Ans:
+                return "ans";
+            case Other:
+                break;
         }
         return "";
     }
@@ -158,8 +163,7 @@ void countframes(Module1& m, DrillState& d) {
 
     if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
     std::string aim = in.line();
-    if (isMarker(aim))
-        throw in.fault("Line 1 must hold the aim, not the marker word " + quoted(aim) + ".");
+    if (isMarker(aim)) throw in.fault("Line 1 must hold the aim, not the marker word " + quoted(aim) + ".");
     try {
         leadingNumber(aim);
     } catch (const ProgramError&) {
@@ -176,35 +180,35 @@ void countframes(Module1& m, DrillState& d) {
     std::string_view line;
     enum class Place { BetweenFrames, Question, Answer };
     Place place = Place::BetweenFrames;
-    int frameStart = 0;     // first line of the frame being read
-    int lastMarker = 2;     // line of the marker that closed the last frame
+    int frameStart = 0;         // first line of the frame being read
+    int lastMarker = 2;         // line of the marker that closed the last frame
     bool trailingBlank = true;  // every line since the last marker is empty
     int frames = 0;
     while (in.nextStored(line)) {  // a line and its deciphered form have the same length
         const StoredWords::Word word = words.of(line);
         switch (place) {
-        case Place::BetweenFrames:
-            frameStart = in.lineNumber();
-            trailingBlank = true;
-            place = Place::Question;
-            [[fallthrough]];
-        case Place::Question:
-            if (StoredWords::isMarker(word))
-                throw in.fault("The marker word " + quoted(StoredWords::plain(word)) +
-                               " stands among the question lines of the frame that begins at line " +
-                               std::to_string(frameStart) + "; a question line cannot be a marker word.");
-            if (word == StoredWords::Ans) place = Place::Answer;
-            else if (!line.empty()) trailingBlank = false;
-            break;
-        case Place::Answer:
-            if (!StoredWords::isMarker(word)) break;
-            if (word == StoredWords::Norand) d.shuffle = false;
-            if (word == StoredWords::Noskip) d.removable = false;
-            if (++frames > kMaxFrames)
-                throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
-            lastMarker = in.lineNumber();
-            place = Place::BetweenFrames;
-            break;
+            case Place::BetweenFrames:
+                frameStart = in.lineNumber();
+                trailingBlank = true;
+                place = Place::Question;
+                [[fallthrough]];
+            case Place::Question:
+                if (StoredWords::isMarker(word))
+                    throw in.fault("The marker word " + quoted(StoredWords::plain(word)) +
+                                   " stands among the question lines of the frame that begins at line " +
+                                   std::to_string(frameStart) + "; a question line cannot be a marker word.");
+                if (word == StoredWords::Ans) place = Place::Answer;
+                else if (!line.empty()) trailingBlank = false;
+                break;
+            case Place::Answer:
+                if (!StoredWords::isMarker(word)) break;
+                if (word == StoredWords::Norand) d.shuffle = false;
+                if (word == StoredWords::Noskip) d.removable = false;
+                if (++frames > kMaxFrames)
+                    throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
+                lastMarker = in.lineNumber();
+                place = Place::BetweenFrames;
+                break;
         }
     }
     if (place == Place::Question) {
@@ -213,12 +217,12 @@ void countframes(Module1& m, DrillState& d) {
                                std::to_string(lastMarker) + "), not even an empty line.",
                            frameStart);
         throw in.fault("The file ends inside the frame that begins at line " + std::to_string(frameStart) +
-                       ", before its line \"ans\".",
+                           ", before its line \"ans\".",
                        frameStart);
     }
     if (place == Place::Answer)
         throw in.fault("The file ends inside the frame that begins at line " + std::to_string(frameStart) +
-                       ", before the marker line that closes it.",
+                           ", before the marker line that closes it.",
                        frameStart);
     in.close();
 

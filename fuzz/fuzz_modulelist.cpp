@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ProgramEnded&) {
         require(names.size() > kModuleButtons, "only a 25th name ends the list");
         require(w.boxes.shown().size() == 1, "one box before the end");
-        require(w.boxes.last().text ==
-                    "Error #506-Unexpected error # 340 occured: No such element in the control set",
+        require(w.boxes.last().text == "Error #506-Unexpected error # 340 occured: No such element in the control set",
                 "the end comes with the 340 box");
         return 0;
     }

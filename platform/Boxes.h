@@ -11,11 +11,10 @@ enum class BoxDefault { First, Second };
 class Boxes {
 public:
     virtual ~Boxes() = default;
-    virtual BoxAnswer message(const std::string& text, const std::string& title, BoxButtons buttons,
-                              BoxIcon icon, BoxDefault defaultButton) = 0;
+    virtual BoxAnswer message(const std::string& text, const std::string& title, BoxButtons buttons, BoxIcon icon,
+                              BoxDefault defaultButton) = 0;
     // The text given, or the empty text on Cancel.
-    virtual std::string input(const std::string& prompt, const std::string& title,
-                              const std::string& defaultText) = 0;
+    virtual std::string input(const std::string& prompt, const std::string& title, const std::string& defaultText) = 0;
     // The full path of the folder chosen, or the empty text on cancel.
     virtual std::string chooseFolder(const std::string& prompt) = 0;
 

@@ -12,8 +12,21 @@ enum class OpenMode {
 };
 
 enum class DiskOp {
-    Attributes, EntryExists, FileExists, CreateFolder, DeleteFile, DeleteAllFiles, ListFiles,
-    Open, ReadLine, ReadNumber, WriteLine, AtEnd, Close, CloseAll, FinishClose,
+    Attributes,
+    EntryExists,
+    FileExists,
+    CreateFolder,
+    DeleteFile,
+    DeleteAllFiles,
+    ListFiles,
+    Open,
+    ReadLine,
+    ReadNumber,
+    WriteLine,
+    AtEnd,
+    Close,
+    CloseAll,
+    FinishClose,
 };
 const char* diskOpName(DiskOp op);
 

@@ -33,8 +33,7 @@ bool isFolder(const std::string& path) {
 
 [[noreturn]] void fail(int err, const std::string& path) {
     int number = errorNumberFor(err, path);
-    if (number == errnum::DeviceIO && err != EIO)
-        throw ProgramError(number, std::strerror(err));
+    if (number == errnum::DeviceIO && err != EIO) throw ProgramError(number, std::strerror(err));
     throw ProgramError::of(number);
 }
 
@@ -93,17 +92,35 @@ int commitReplacement(int fd, const std::string& temp, const std::string& path) 
 
 int errorNumberFor(int err, const std::string& path) {
     switch (err) {
-    case ENOMEDIUM: case ENXIO: case ENODEV: return errnum::DiskNotReady;
-    case EBADF: return errnum::BadFileNameOrNumber;
-    case ENOENT: return isFolder(parentOf(path)) ? errnum::FileNotFound : errnum::PathNotFound;
-    case ENOTDIR: return errnum::PathNotFound;
-    case EACCES: case EPERM: return errnum::PermissionDenied;
-    case EROFS: case EISDIR: case EBUSY: return errnum::PathFileAccess;
-    case ENOSPC: case EDQUOT: return errnum::DiskFull;
-    case EIO: return errnum::DeviceIO;
-    case EEXIST: return errnum::FileAlreadyExists;
-    case EMFILE: case ENFILE: return errnum::TooManyFiles;
-    default: return errnum::DeviceIO;
+        case ENOMEDIUM:
+        case ENXIO:
+        case ENODEV:
+            return errnum::DiskNotReady;
+        case EBADF:
+            return errnum::BadFileNameOrNumber;
+        case ENOENT:
+            return isFolder(parentOf(path)) ? errnum::FileNotFound : errnum::PathNotFound;
+        case ENOTDIR:
+            return errnum::PathNotFound;
+        case EACCES:
+        case EPERM:
+            return errnum::PermissionDenied;
+        case EROFS:
+        case EISDIR:
+        case EBUSY:
+            return errnum::PathFileAccess;
+        case ENOSPC:
+        case EDQUOT:
+            return errnum::DiskFull;
+        case EIO:
+            return errnum::DeviceIO;
+        case EEXIST:
+            return errnum::FileAlreadyExists;
+        case EMFILE:
+        case ENFILE:
+            return errnum::TooManyFiles;
+        default:
+            return errnum::DeviceIO;
     }
 }
 
@@ -196,26 +213,26 @@ int PosixDisk::open(const std::string& path, OpenMode mode) {
     f.path = path;
     if (isFolder(path)) throw ProgramError::of(errnum::PathFileAccess);
     switch (mode) {
-    case OpenMode::Input:
-        f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        break;
-    case OpenMode::Output:
-        f.tempPath = path + ".new";
-        // One replacement of a file at a time: one left open by a procedure that failed midway
-        // is dropped, so that its close can neither commit its half nor fail on the new one's.
-        for (auto it = files_.begin(); it != files_.end();) {
-            if (it->second.mode == OpenMode::Output && it->second.path == path) {
-                ::close(it->second.fd);
-                it = files_.erase(it);
-            } else {
-                ++it;
+        case OpenMode::Input:
+            f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            break;
+        case OpenMode::Output:
+            f.tempPath = path + ".new";
+            // One replacement of a file at a time: one left open by a procedure that failed midway
+            // is dropped, so that its close can neither commit its half nor fail on the new one's.
+            for (auto it = files_.begin(); it != files_.end();) {
+                if (it->second.mode == OpenMode::Output && it->second.path == path) {
+                    ::close(it->second.fd);
+                    it = files_.erase(it);
+                } else {
+                    ++it;
+                }
             }
-        }
-        f.fd = ::open(f.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        break;
-    case OpenMode::Append:
-        f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        break;
+            f.fd = ::open(f.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            break;
+        case OpenMode::Append:
+            f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            break;
     }
     if (f.fd < 0) fail(errno, mode == OpenMode::Output ? f.tempPath : path);
     int number = nextNumber_++;
@@ -393,9 +410,8 @@ int PosixDisk::beginClose(int file) {
     // The thread does all of the close: besides the flush, the rename may wait for the disk
     // too (freeing the old file's blocks).
     Flushing pending;
-    pending.done = commits_.run([fd = f.fd, temp = f.tempPath, path = f.path] {
-        return commitReplacement(fd, temp, path);
-    });
+    pending.done =
+        commits_.run([fd = f.fd, temp = f.tempPath, path = f.path] { return commitReplacement(fd, temp, path); });
     pending.path = f.path;
     files_.erase(file);
     last_ = nullptr;
@@ -461,21 +477,36 @@ void PosixDisk::closeAll() {
 
 const char* diskOpName(DiskOp op) {
     switch (op) {
-    case DiskOp::Attributes: return "attributes";
-    case DiskOp::EntryExists: return "entryExists";
-    case DiskOp::FileExists: return "fileExists";
-    case DiskOp::CreateFolder: return "createFolder";
-    case DiskOp::DeleteFile: return "deleteFile";
-    case DiskOp::DeleteAllFiles: return "deleteAllFiles";
-    case DiskOp::ListFiles: return "listFiles";
-    case DiskOp::Open: return "open";
-    case DiskOp::ReadLine: return "readLine";
-    case DiskOp::ReadNumber: return "readNumber";
-    case DiskOp::WriteLine: return "writeLine";
-    case DiskOp::AtEnd: return "atEnd";
-    case DiskOp::Close: return "close";
-    case DiskOp::CloseAll: return "closeAll";
-    case DiskOp::FinishClose: return "finishClose";
+        case DiskOp::Attributes:
+            return "attributes";
+        case DiskOp::EntryExists:
+            return "entryExists";
+        case DiskOp::FileExists:
+            return "fileExists";
+        case DiskOp::CreateFolder:
+            return "createFolder";
+        case DiskOp::DeleteFile:
+            return "deleteFile";
+        case DiskOp::DeleteAllFiles:
+            return "deleteAllFiles";
+        case DiskOp::ListFiles:
+            return "listFiles";
+        case DiskOp::Open:
+            return "open";
+        case DiskOp::ReadLine:
+            return "readLine";
+        case DiskOp::ReadNumber:
+            return "readNumber";
+        case DiskOp::WriteLine:
+            return "writeLine";
+        case DiskOp::AtEnd:
+            return "atEnd";
+        case DiskOp::Close:
+            return "close";
+        case DiskOp::CloseAll:
+            return "closeAll";
+        case DiskOp::FinishClose:
+            return "finishClose";
     }
     return "?";
 }

@@ -68,7 +68,7 @@ private:
     int nextTicket_ = 1;
     JobThread commits_;  // declared last: its thread ends first
     int nextNumber_ = 1;
-    int lastNumber_ = 0;         // the file last found, and where it is in files_
+    int lastNumber_ = 0;  // the file last found, and where it is in files_
     OpenFile* last_ = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 DateTime SystemClock::now() {
     std::time_t t = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&t, &local);
     DateTime d;
     d.year = local.tm_year + 1900;

@@ -43,11 +43,9 @@ bool containsModule(const std::string& name) {
     return lower.find("module") != std::string::npos;
 }
 
-
 }  // namespace
 
-Form2::Form2(Module1& m, Screens& screens)
-    : ProgramWindow(m, "Form2", "Practice", 9480, 6480), screens_(screens) {
+Form2::Form2(Module1& m, Screens& screens) : ProgramWindow(m, "Form2", "Practice", 9480, 6480), screens_(screens) {
     addLogo({"Label3", 4080, 0, 2055, 1335, 48}, {"Label5", 4553, 120, 1335, 1095, 36});
     QLabel* tm = addLabel(QStringLiteral("Label7"), "TM", 5760, 120, 375, 255);
     applyFont(tm, {"MS Sans Serif", 8.25, true, false, true});
@@ -99,12 +97,9 @@ Form2::Form2(Module1& m, Screens& screens)
     connect(exit, &QPushButton::clicked, this, [this] { screens_.endProgram(); });
 }
 
-
 void Form2::report(const ProgramError& error, const std::string& path) {
-    if (error.isContentError())
-        showContentError(m_, error);
-    else
-        showContentError(m_, ProgramError::content(path, 0, error.description()));
+    if (error.isContentError()) showContentError(m_, error);
+    else showContentError(m_, ProgramError::content(path, 0, error.description()));
 }
 
 void Form2::Init() {
@@ -176,19 +171,15 @@ void Form2::readTimeLimit() {
 }
 
 void Form2::showStatus() {
-    if (m_.s.timelimit == -1)
-        setCaption(label2_, "There is no time limit.");
-    else
-        setCaption(label2_, "Current time limit is: " + plainNumber(m_.s.timelimit / 60) + " min");
+    if (m_.s.timelimit == -1) setCaption(label2_, "There is no time limit.");
+    else setCaption(label2_, "Current time limit is: " + plainNumber(m_.s.timelimit / 60) + " min");
 }
 
 void Form2::limitClicked(int index) {
     m_.s.timelimit = kLimitSeconds[index];
     showStatus();
-    if (m_.s.timelimit < 0)
-        text1_->clear();
-    else
-        text1_->setText(fromCp1252(minutesBoxNumber(m_.s.timelimit / 60)));
+    if (m_.s.timelimit < 0) text1_->clear();
+    else text1_->setText(fromCp1252(minutesBoxNumber(m_.s.timelimit / 60)));
 }
 
 void Form2::minutesChanged(const QString& text) {

@@ -6,6 +6,13 @@
 #include "platform/qt/Cp1252.h"
 
 Services ProductionPlatform::services(const std::string& commandline) {
-    return Services{boxes, disk, clock, locale, random, end, cipherKeySetting(), commandline,
+    return Services{boxes,
+                    disk,
+                    clock,
+                    locale,
+                    random,
+                    end,
+                    cipherKeySetting(),
+                    commandline,
                     toCp1252(QCoreApplication::applicationDirPath())};
 }

@@ -48,8 +48,8 @@ QLabel* ProgramWindow::addLabel(const QString& name, const std::string& text, in
 }
 
 void ProgramWindow::addLogo(const LogoLabel& initial, const LogoLabel& rest, int keepClearFrom) {
-    QLabel* big = addLabel(QString::fromLatin1(initial.name), "V", initial.left, initial.top, initial.width,
-                           initial.height);
+    QLabel* big =
+        addLabel(QString::fromLatin1(initial.name), "V", initial.left, initial.top, initial.width, initial.height);
     applyFont(big, {"Times New Roman", initial.points});
     QLabel* small = addLabel(QString::fromLatin1(rest.name), "antaro", rest.left, rest.top, rest.width, rest.height);
     FontSpec spec{"Times New Roman", rest.points, false, true};

@@ -28,8 +28,7 @@ protected:
     };
     // keepClearFrom: a left edge in twips (of the trademark mark) that the name must not reach.
     void addLogo(const LogoLabel& initial, const LogoLabel& rest, int keepClearFrom = 0);
-    QPushButton* addButton(const QString& name, const std::string& caption, int left, int top, int width,
-                           int height);
+    QPushButton* addButton(const QString& name, const std::string& caption, int left, int top, int width, int height);
 
     Module1& m_;
 

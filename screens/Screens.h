@@ -42,7 +42,6 @@ public:
     void Init() override;
     void show() override;
 
-
 private:
     Module1& m_;
     std::unique_ptr<Form1> form1_;

@@ -36,8 +36,7 @@ double aimValue(const std::string& aimtext, char decimalSign) {
 
 }  // namespace
 
-Summary::Summary(Module1& m, Screens& screens)
-    : ProgramWindow(m, "Summary", "Summary", 9480, 7080), screens_(screens) {
+Summary::Summary(Module1& m, Screens& screens) : ProgramWindow(m, "Summary", "Summary", 9480, 7080), screens_(screens) {
     // Controls without a font of their own take the classic dialog font.
     applyFont(this, {"MS Sans Serif", 8.25});
     UnitCaption_ = addLabel("UnitCaption", "Unit: _______", 2161, 840, 5412, 492);

@@ -7,9 +7,7 @@ namespace chart {
 
 double Celeration::weeklyFactor() const { return std::pow(10.0, 7.0 * log10PerDay); }
 
-double Celeration::rateOn(double day) const {
-    return std::pow(10.0, log10AtFirstDay + log10PerDay * (day - firstDay));
-}
+double Celeration::rateOn(double day) const { return std::pow(10.0, log10AtFirstDay + log10PerDay * (day - firstDay)); }
 
 std::optional<Celeration> fitCeleration(const std::vector<RatePoint>& points, int fitDays) {
     if (points.empty()) return std::nullopt;

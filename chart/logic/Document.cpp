@@ -39,8 +39,8 @@ LoadedLog loadLog(const std::string& dataFolder, bool preferEnciphered, const st
 std::string statusLine(const LoadedLog& log) {
     if (!log.problem.empty()) return log.problem;
     std::string name = std::filesystem::path(log.path).filename().string();
-    std::string s = name + ": " + std::to_string(log.data.runs.size()) + " runs in " +
-                    std::to_string(log.data.lines) + " lines";
+    std::string s =
+        name + ": " + std::to_string(log.data.runs.size()) + " runs in " + std::to_string(log.data.lines) + " lines";
     if (log.data.skipped) {
         s += ", " + std::to_string(log.data.skipped) + " line" + (log.data.skipped == 1 ? "" : "s") +
              " skipped (not a record line:";

@@ -15,7 +15,7 @@ struct Options {
     int fitDays = 0;                          // 0: all days on the chart
     bool enciphered = false;                  // read record.enc even when record.txt is there
     bool help = false;
-    std::string error;                        // not empty: the command line is wrong
+    std::string error;  // not empty: the command line is wrong
     bool headless() const { return !png.empty() || !svg.empty() || !csv.empty(); }
 };
 

@@ -20,8 +20,7 @@ std::vector<Pair> pairsOf(const std::vector<RunRecord>& runs) {
 
 int dayOf(const RunRecord& run) { return dayNumber(run.year, run.month, run.day); }
 
-std::vector<RunRecord> runsOf(const std::vector<RunRecord>& runs, const std::string& module,
-                              const std::string& unit) {
+std::vector<RunRecord> runsOf(const std::vector<RunRecord>& runs, const std::string& module, const std::string& unit) {
     std::vector<RunRecord> chosen;
     for (const RunRecord& r : runs)
         if (r.module == module && r.unit == unit) chosen.push_back(r);

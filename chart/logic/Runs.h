@@ -16,8 +16,7 @@ struct Pair {
 // The module/unit pairs of the log, in the order of their first run.
 std::vector<Pair> pairsOf(const std::vector<RunRecord>& runs);
 // The runs of one pair in date and time order (runs of the same second keep log order).
-std::vector<RunRecord> runsOf(const std::vector<RunRecord>& runs, const std::string& module,
-                              const std::string& unit);
+std::vector<RunRecord> runsOf(const std::vector<RunRecord>& runs, const std::string& module, const std::string& unit);
 
 int dayOf(const RunRecord& run);
 

@@ -46,8 +46,8 @@ Shape line(double x1, double y1, double x2, double y2, Color c, double width, bo
     return s;
 }
 
-Shape text(double x, double y, std::string t, double size, Shape::Anchor anchor = Shape::Anchor::Start,
-           Color c = kInk, bool bold = false) {
+Shape text(double x, double y, std::string t, double size, Shape::Anchor anchor = Shape::Anchor::Start, Color c = kInk,
+           bool bold = false) {
     Shape s;
     s.kind = Shape::Kind::Text;
     s.x1 = x, s.y1 = y;
@@ -101,8 +101,8 @@ void drawGrid(Scene& scene, int startDay) {
     Shape axis = text(42, (kTop + kBottom) / 2, "COUNT PER MINUTE", 13, Shape::Anchor::Middle, kInk, true);
     axis.vertical = true;
     scene.shapes.push_back(axis);
-    scene.shapes.push_back(text((kLeft + kRight) / 2, kBottom + 44, "SUCCESSIVE CALENDAR DAYS", 13,
-                                Shape::Anchor::Middle, kInk, true));
+    scene.shapes.push_back(
+        text((kLeft + kRight) / 2, kBottom + 44, "SUCCESSIVE CALENDAR DAYS", 13, Shape::Anchor::Middle, kInk, true));
     scene.shapes.push_back(text(kLeft, kTop - 30, "Sunday lines marked at the top; dates are of Sundays", 11));
 }
 
@@ -178,7 +178,8 @@ Scene buildScene(const ChartInput& input) {
     if (input.aim && *input.aim > 0) {
         double y = yOf(*input.aim);
         scene.shapes.push_back(line(kLeft, y, kRight, y, kAimColor, 1.5, true));
-        scene.shapes.push_back(text(kLeft + 4, y - 4, "Aim " + logNumber(*input.aim), 11, Shape::Anchor::Start, kAimColor, true));
+        scene.shapes.push_back(
+            text(kLeft + 4, y - 4, "Aim " + logNumber(*input.aim), 11, Shape::Anchor::Start, kAimColor, true));
     }
     // Under the marks, so that every mark stays visible.
     if (facts.right) drawCeleration(scene, *facts.right, facts.startDay, kRightLine, facts.rightLabel);
@@ -188,13 +189,17 @@ Scene buildScene(const ChartInput& input) {
         double x = xOf(p.day - facts.startDay);
         double floor = 1.0 / p.run.minutes;
         scene.shapes.push_back(line(x - 3, yOf(floor), x + 3, yOf(floor), kFloorColor, 2));
-        scene.shapes.push_back(mark(Shape::Kind::Cross, x, yOfRate(p.run.wrongPerMinute, floor), 3.5, kWrongColor, 1.6));
+        scene.shapes.push_back(
+            mark(Shape::Kind::Cross, x, yOfRate(p.run.wrongPerMinute, floor), 3.5, kWrongColor, 1.6));
         scene.shapes.push_back(mark(Shape::Kind::Dot, x, yOfRate(p.run.rightPerMinute, floor), 3.2, kRightColor, 1));
     }
 
     // Legend: one row below the other.
     double y = kTop;
-    auto row = [&](double height) { y += height; return y; };
+    auto row = [&](double height) {
+        y += height;
+        return y;
+    };
     row(10);
     scene.shapes.push_back(mark(Shape::Kind::Dot, kLegend + 6, y - 4, 3.2, kRightColor, 1));
     scene.shapes.push_back(text(kLegend + 18, y, "Right per minute", 12));
@@ -220,7 +225,8 @@ Scene buildScene(const ChartInput& input) {
 
     std::string status = input.status;
     if (facts.daysBefore)
-        status += (status.empty() ? "" : "   ") + std::to_string(facts.daysBefore) + " earlier days are before the chart";
+        status +=
+            (status.empty() ? "" : "   ") + std::to_string(facts.daysBefore) + " earlier days are before the chart";
     scene.shapes.push_back(text(kLeft, kHeight - 16, status, 11));
     return scene;
 }

@@ -57,8 +57,8 @@ struct ChartInput {
 };
 
 struct ChartFacts {
-    int startDay = 0;              // the Sunday of day line 0
-    std::size_t daysBefore = 0;    // days with runs before the chart's 140 days
+    int startDay = 0;            // the Sunday of day line 0
+    std::size_t daysBefore = 0;  // days with runs before the chart's 140 days
     std::optional<Celeration> right, wrong;
     std::string rightLabel, wrongLabel;  // "x1.5 per week", or why there is none
 };

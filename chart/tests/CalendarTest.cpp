@@ -6,9 +6,9 @@ using namespace chart;
 
 TEST(Calendar, DayNumbersAndWeekdays) {
     EXPECT_EQ(dayNumber(1970, 1, 1), 0);
-    EXPECT_EQ(weekdayOf(dayNumber(1970, 1, 1)), 4);  // Thursday
-    EXPECT_EQ(weekdayOf(dayNumber(2007, 6, 15)), 5);  // Friday
-    EXPECT_EQ(weekdayOf(dayNumber(2007, 6, 10)), 0);  // Sunday
+    EXPECT_EQ(weekdayOf(dayNumber(1970, 1, 1)), 4);                // Thursday
+    EXPECT_EQ(weekdayOf(dayNumber(2007, 6, 15)), 5);               // Friday
+    EXPECT_EQ(weekdayOf(dayNumber(2007, 6, 10)), 0);               // Sunday
     EXPECT_EQ(dayNumber(2008, 3, 1) - dayNumber(2008, 2, 28), 2);  // leap year
     EXPECT_EQ(dayNumber(2007, 3, 1) - dayNumber(2007, 2, 28), 1);
     EXPECT_EQ(weekdayOf(dayNumber(1969, 12, 28)), 0);  // before day 0 too

@@ -17,7 +17,8 @@ ChartRun runChart(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral(VANTARO_CHART_EXE), args);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
 }
 const QString kSample = QStringLiteral(VANTARO_FIXTURES "/sample");
 const QString kContent = QStringLiteral(VANTARO_FIXTURES "/content");
@@ -26,10 +27,11 @@ const QString kContent = QStringLiteral(VANTARO_FIXTURES "/content");
 TEST(CommandLine, WritesCsvPngAndSvgOfTheChosenPair) {
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    ChartRun r = runChart({kSample, QStringLiteral("--content"), kContent, QStringLiteral("--module"), QStringLiteral("Maths"),
-                      QStringLiteral("--unit"), QStringLiteral("Times-tables"), QStringLiteral("--csv"),
-                      out.filePath(QStringLiteral("m.csv")), QStringLiteral("--png"), out.filePath(QStringLiteral("m.png")),
-                      QStringLiteral("--svg"), out.filePath(QStringLiteral("m.svg"))});
+    ChartRun r =
+        runChart({kSample, QStringLiteral("--content"), kContent, QStringLiteral("--module"), QStringLiteral("Maths"),
+                  QStringLiteral("--unit"), QStringLiteral("Times-tables"), QStringLiteral("--csv"),
+                  out.filePath(QStringLiteral("m.csv")), QStringLiteral("--png"), out.filePath(QStringLiteral("m.png")),
+                  QStringLiteral("--svg"), out.filePath(QStringLiteral("m.svg"))});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("1 line skipped"))) << r.err.toStdString();
     auto csv = chart::readFileBytes(out.filePath(QStringLiteral("m.csv")).toStdString());
@@ -56,8 +58,8 @@ TEST(CommandLine, DefaultPairIsTheFirst) {
 
 TEST(CommandLine, SaysWhatIsWrong) {
     QTemporaryDir out;
-    ChartRun unknownPair = runChart({kSample, QStringLiteral("--module"), QStringLiteral("Nope"), QStringLiteral("--csv"),
-                                out.filePath(QStringLiteral("x.csv"))});
+    ChartRun unknownPair = runChart({kSample, QStringLiteral("--module"), QStringLiteral("Nope"),
+                                     QStringLiteral("--csv"), out.filePath(QStringLiteral("x.csv"))});
     EXPECT_EQ(unknownPair.exitCode, 1);
     EXPECT_TRUE(unknownPair.err.contains(QStringLiteral("Maths / Times-tables"))) << unknownPair.err.toStdString();
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("x.csv"))));

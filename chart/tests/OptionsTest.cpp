@@ -5,8 +5,8 @@
 using namespace chart;
 
 TEST(Options, ReadsTheCommandLine) {
-    Options o = parseOptions({"/d", "--content", "/c", "--png", "a.png", "--svg", "a.svg", "--csv", "a.csv",
-                              "--module", "Grammar", "--unit", "Full-stops", "--fit-days", "14", "--enciphered"});
+    Options o = parseOptions({"/d", "--content", "/c", "--png", "a.png", "--svg", "a.svg", "--csv", "a.csv", "--module",
+                              "Grammar", "--unit", "Full-stops", "--fit-days", "14", "--enciphered"});
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.dataFolder, "/d");
     EXPECT_EQ(o.contentFolder, "/c");

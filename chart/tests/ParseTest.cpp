@@ -48,10 +48,10 @@ TEST(RecordLine, NamesWithHyphens) {
         {"Ann-Fri-06-15-2007-14:03:22-Maths-Times-tables-12-3.33-.67-0-1.5", "Ann", "Maths", "Times-tables", 12},
         {"A-B-C-Mon-01-02-2026-00:00:00-X-Y-Z-W-0-1-2-3-4", "A-B-C", "X", "Y-Z-W", 0},
         {"Ann-Fri-06-15-2007-14:03:22-Grammar-Commas--3-4-0-0-1", "Ann", "Grammar", "Commas", -3},
-        {"Ann-Fri-06-15-2007-14:03:22-Grammar--12-4-0-0-1", "Ann", "Grammar", "", 12},    // empty unit
-        {"Ann-Fri-06-15-2007-14:03:22--Commas-12-4-0-0-1", "Ann", "", "Commas", 12},      // empty module
+        {"Ann-Fri-06-15-2007-14:03:22-Grammar--12-4-0-0-1", "Ann", "Grammar", "", 12},        // empty unit
+        {"Ann-Fri-06-15-2007-14:03:22--Commas-12-4-0-0-1", "Ann", "", "Commas", 12},          // empty module
         {"-Fri-06-15-2007-14:03:22-Grammar-Commas-12-4-0-0-1", "", "Grammar", "Commas", 12},  // empty user
-        {"Ann-Fri-06-15-2007-14:03:22---12-4-0-0-1", "Ann", "", "", 12},                  // both empty
+        {"Ann-Fri-06-15-2007-14:03:22---12-4-0-0-1", "Ann", "", "", 12},                      // both empty
         {"Ann-Mi\xe9-06-13-2007-14:03:22-Gram\xe1tica-Comas-12-4-0-0-1", "Ann", "Gram\xe1tica", "Comas", 12},
         // A name that looks like numbers is still a name: the five numbers are the last five.
         {"Ann-Fri-06-15-2007-14:03:22-Unit-1-2-3-4-5-6", "Ann", "Unit", "1", 2},
@@ -100,8 +100,8 @@ TEST(RecordLine, KnownNamesSettleTheSplit) {
         int framesLeft;
     } cases[] = {
         {"Grammar-Basics-Full-stops-3", "Grammar-Basics", "Full-stops", 3},  // known pair
-        {"Grammar-Basics-Commas-3", "Grammar", "Basics-Commas", 3},  // two known pairs: the leftmost split
-        {"Grammar-Basics-Colons-3", "Grammar", "Basics-Colons", 3},  // known modules only: the leftmost
+        {"Grammar-Basics-Commas-3", "Grammar", "Basics-Commas", 3},          // two known pairs: the leftmost split
+        {"Grammar-Basics-Colons-3", "Grammar", "Basics-Colons", 3},          // known modules only: the leftmost
         {"Maths-Times-tables-3", "Maths", "Times-tables", 3},
         {"Other-Mod-Unit-3", "Other", "Mod-Unit", 3},  // nothing known: the first hyphen
         {"Odd-Unit--3", "Odd", "Unit-", 3},            // the known pair beats a negative count
@@ -122,17 +122,17 @@ TEST(RecordLine, RefusesWhatIsNoRecordLine) {
     const char* const lines[] = {
         "",
         "hello",
-        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0",          // a number short
-        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.",      // torn in a number
-        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-",        // torn after a hyphen
-        "Ann-Fri-06-15-2007-14:03:2",                                       // torn in the time
-        "Ann-Fri-06-15-2007-14:03:22-GrammarCommas-12-3.33-.67-0-1.5",      // no module/unit hyphen
-        "Ann-Fri-13-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5",     // month 13
-        "Ann-Fri-02-30-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5",     // 30 February
-        "Ann-Fri-06-15-2007-24:03:22-Grammar-Commas-12-3.33-.67-0-1.5",     // hour 24
-        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-0",       // no time counted
-        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3,33-.67-0-1.5",     // comma decimal sign
-        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-1.5-3.33-.67-0-1.5",    // frames not whole
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0",       // a number short
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.",    // torn in a number
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-",      // torn after a hyphen
+        "Ann-Fri-06-15-2007-14:03:2",                                     // torn in the time
+        "Ann-Fri-06-15-2007-14:03:22-GrammarCommas-12-3.33-.67-0-1.5",    // no module/unit hyphen
+        "Ann-Fri-13-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5",   // month 13
+        "Ann-Fri-02-30-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5",   // 30 February
+        "Ann-Fri-06-15-2007-24:03:22-Grammar-Commas-12-3.33-.67-0-1.5",   // hour 24
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-0",     // no time counted
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3,33-.67-0-1.5",   // comma decimal sign
+        "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-1.5-3.33-.67-0-1.5",  // frames not whole
         "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.3.3-.67-0-1.5",
         "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-1e5-.67-0-1.5",
         "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12--3.33-.67-0-1.5",    // negative rate
@@ -201,8 +201,8 @@ TEST(RecordLog, EncipheredLineHoldingCrLfIsJoinedAgain) {
             if (encryptline(candidate, key).find("\r\n") != std::string::npos) line = candidate;
         }
     ASSERT_FALSE(line.empty());
-    std::string log = encryptline(line, key) + "\r\n" +
-                      encryptline("Ann-Fri-06-15-2007-14:03:22-M-U-1-2-0-0-1", key) + "\r\n";
+    std::string log =
+        encryptline(line, key) + "\r\n" + encryptline("Ann-Fri-06-15-2007-14:03:22-M-U-1-2-0-0-1", key) + "\r\n";
     LogData data = readEncipheredLog(log, key);
     ASSERT_EQ(data.runs.size(), 2u);
     EXPECT_EQ(data.runs[0].unit, line.substr(30, 3));
@@ -225,10 +225,18 @@ TEST(RecordLine, SurvivesMangledLines) {
     for (int i = 0; i < 20000; ++i) {
         std::string line = base[i % 2];
         switch (next(4)) {
-        case 0: line = line.substr(0, next(static_cast<unsigned>(line.size()))); break;  // torn
-        case 1: line[next(static_cast<unsigned>(line.size()))] = static_cast<char>(next(256)); break;
-        case 2: line.insert(next(static_cast<unsigned>(line.size())), 1, '-'); break;
-        case 3: line = line.substr(next(static_cast<unsigned>(line.size()))) + base[next(2)]; break;  // glued
+            case 0:
+                line = line.substr(0, next(static_cast<unsigned>(line.size())));
+                break;  // torn
+            case 1:
+                line[next(static_cast<unsigned>(line.size()))] = static_cast<char>(next(256));
+                break;
+            case 2:
+                line.insert(next(static_cast<unsigned>(line.size())), 1, '-');
+                break;
+            case 3:
+                line = line.substr(next(static_cast<unsigned>(line.size()))) + base[next(2)];
+                break;  // glued
         }
         if (auto r = parseRecordLine(line)) {
             ++taken;

@@ -54,8 +54,16 @@ TEST(Runs, BestOfDayIsMostRightThenFewestWrongThenEarliest) {
         double right, wrong;
         int second;
     } cases[] = {
-        {"most right wins", {run("A", "x", 1, 10, 5, 0), run("A", "x", 1, 20, 9, 6), run("A", "x", 1, 30, 7, 0)}, 9, 6, 20},
-        {"equal right: fewest wrong", {run("A", "x", 1, 10, 9, 3), run("A", "x", 1, 20, 9, 1), run("A", "x", 1, 30, 9, 2)}, 9, 1, 20},
+        {"most right wins",
+         {run("A", "x", 1, 10, 5, 0), run("A", "x", 1, 20, 9, 6), run("A", "x", 1, 30, 7, 0)},
+         9,
+         6,
+         20},
+        {"equal right: fewest wrong",
+         {run("A", "x", 1, 10, 9, 3), run("A", "x", 1, 20, 9, 1), run("A", "x", 1, 30, 9, 2)},
+         9,
+         1,
+         20},
         {"all equal: earliest", {run("A", "x", 1, 30, 9, 1), run("A", "x", 1, 10, 9, 1)}, 9, 1, 30},
         {"one run", {run("A", "x", 1, 10, 0, 4)}, 0, 4, 10},
     };

@@ -54,8 +54,9 @@ std::string sampleRecordLog() {
     const int maths = dayNumber(2026, 11, 9);
     for (int d = 0; d < 12; d += 1 + (d % 3 == 2)) {
         int right = 5 + d, wrong = d % 4;
-        log += recordLine("Mary-Jane", maths + d, 10 * 3600 + next(3000), "Maths", "Times-tables", 100 - d,
-                          right * 5, wrong, 0, 300) + "\r\n";
+        log += recordLine("Mary-Jane", maths + d, 10 * 3600 + next(3000), "Maths", "Times-tables", 100 - d, right * 5,
+                          wrong, 0, 300) +
+               "\r\n";
     }
     return log;
 }

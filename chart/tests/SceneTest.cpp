@@ -41,11 +41,11 @@ TEST(Scale, RateTicksAreThoseOfThePaperChart) {
     std::vector<std::string> labels;
     for (const RateTick& t : ticks)
         if (!t.label.empty()) labels.push_back(t.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{".001", ".005", ".01", ".05", ".1", ".5", "1", "5", "10", "50",
-                                                "100", "500", "1000"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{".001", ".005", ".01", ".05", ".1", ".5", "1", "5", "10", "50", "100",
+                                                "500", "1000"}));
     EXPECT_DOUBLE_EQ(ticks.front().value, 0.001);
     EXPECT_DOUBLE_EQ(ticks.back().value, 1000);
-    EXPECT_EQ(ticks[9].weight, 2);  // .01
+    EXPECT_EQ(ticks[9].weight, 2);   // .01
     EXPECT_EQ(ticks[13].weight, 1);  // .05
     EXPECT_EQ(ticks[14].weight, 0);  // .06
 }
@@ -82,7 +82,7 @@ TEST(Scene, MarksAndTexts) {
     Scene s = buildScene(input);
     EXPECT_TRUE(hasText(s, "Module: Grammar     Unit: Commas     Learner: Ann"));
     EXPECT_TRUE(hasText(s, "Aim 40"));
-    EXPECT_TRUE(hasText(s, "x1.8 per week"));  // 10 to 20 in eight days
+    EXPECT_TRUE(hasText(s, "x1.8 per week"));        // 10 to 20 in eight days
     EXPECT_TRUE(hasText(s, "none (under 7 days)"));  // one day with errors only
     EXPECT_TRUE(hasText(s, "record.txt: 2 runs in 2 lines"));
     EXPECT_TRUE(hasText(s, "Oct 4, 2026"));
@@ -121,6 +121,6 @@ TEST(Scene, RatesOutsideTheScaleStayOnTheChart) {
     Scene s = buildScene(input);
     auto dots = of(s, Shape::Kind::Dot);
     auto crosses = of(s, Shape::Kind::Cross);
-    EXPECT_DOUBLE_EQ(dots[0]->y1, 110);      // top edge
-    EXPECT_DOUBLE_EQ(crosses[0]->y1, 710);    // bottom edge
+    EXPECT_DOUBLE_EQ(dots[0]->y1, 110);     // top edge
+    EXPECT_DOUBLE_EQ(crosses[0]->y1, 710);  // bottom edge
 }

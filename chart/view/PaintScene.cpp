@@ -41,25 +41,25 @@ void paintScene(QPainter& p, const Scene& scene) {
         QPen pen(qColor(s.color), s.width);
         pen.setCapStyle(Qt::FlatCap);
         switch (s.kind) {
-        case Shape::Kind::Line:
-            if (s.dashed) pen.setDashPattern({6, 4});
-            p.setPen(pen);
-            p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
-            break;
-        case Shape::Kind::Dot:
-            p.setPen(Qt::NoPen);
-            p.setBrush(qColor(s.color));
-            p.drawEllipse(QPointF(s.x1, s.y1), s.size, s.size);
-            p.setBrush(Qt::NoBrush);
-            break;
-        case Shape::Kind::Cross:
-            p.setPen(pen);
-            p.drawLine(QPointF(s.x1 - s.size, s.y1 - s.size), QPointF(s.x1 + s.size, s.y1 + s.size));
-            p.drawLine(QPointF(s.x1 - s.size, s.y1 + s.size), QPointF(s.x1 + s.size, s.y1 - s.size));
-            break;
-        case Shape::Kind::Text:
-            paintText(p, s);
-            break;
+            case Shape::Kind::Line:
+                if (s.dashed) pen.setDashPattern({6, 4});
+                p.setPen(pen);
+                p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
+                break;
+            case Shape::Kind::Dot:
+                p.setPen(Qt::NoPen);
+                p.setBrush(qColor(s.color));
+                p.drawEllipse(QPointF(s.x1, s.y1), s.size, s.size);
+                p.setBrush(Qt::NoBrush);
+                break;
+            case Shape::Kind::Cross:
+                p.setPen(pen);
+                p.drawLine(QPointF(s.x1 - s.size, s.y1 - s.size), QPointF(s.x1 + s.size, s.y1 + s.size));
+                p.drawLine(QPointF(s.x1 - s.size, s.y1 + s.size), QPointF(s.x1 + s.size, s.y1 - s.size));
+                break;
+            case Shape::Kind::Text:
+                paintText(p, s);
+                break;
         }
     }
 }

@@ -57,28 +57,30 @@ std::string svgOf(const Scene& scene) {
     for (const Shape& s : scene.shapes) {
         const std::string stroke = "stroke=\"" + colour(s.color) + "\" stroke-width=\"" + num(s.width) + "\"";
         switch (s.kind) {
-        case Shape::Kind::Line:
-            out += "<line x1=\"" + num(s.x1) + "\" y1=\"" + num(s.y1) + "\" x2=\"" + num(s.x2) + "\" y2=\"" +
-                   num(s.y2) + "\" " + stroke + (s.dashed ? " stroke-dasharray=\"6 4\"" : "") + "/>\n";
-            break;
-        case Shape::Kind::Dot:
-            out += "<circle cx=\"" + num(s.x1) + "\" cy=\"" + num(s.y1) + "\" r=\"" + num(s.size) + "\" fill=\"" +
-                   colour(s.color) + "\"/>\n";
-            break;
-        case Shape::Kind::Cross:
-            out += "<path d=\"M" + num(s.x1 - s.size) + " " + num(s.y1 - s.size) + "L" + num(s.x1 + s.size) + " " +
-                   num(s.y1 + s.size) + "M" + num(s.x1 - s.size) + " " + num(s.y1 + s.size) + "L" +
-                   num(s.x1 + s.size) + " " + num(s.y1 - s.size) + "\" " + stroke + " fill=\"none\"/>\n";
-            break;
-        case Shape::Kind::Text: {
-            const char* anchor = s.anchor == Shape::Anchor::Middle ? "middle" : s.anchor == Shape::Anchor::End ? "end" : "start";
-            out += "<text x=\"" + num(s.x1) + "\" y=\"" + num(s.y1) + "\" font-size=\"" + num(s.size) +
-                   "\" text-anchor=\"" + anchor + "\" fill=\"" + colour(s.color) + "\"";
-            if (s.bold) out += " font-weight=\"bold\"";
-            if (s.vertical) out += " transform=\"rotate(-90 " + num(s.x1) + " " + num(s.y1) + ")\"";
-            out += ">" + xmlText(s.text) + "</text>\n";
-            break;
-        }
+            case Shape::Kind::Line:
+                out += "<line x1=\"" + num(s.x1) + "\" y1=\"" + num(s.y1) + "\" x2=\"" + num(s.x2) + "\" y2=\"" +
+                       num(s.y2) + "\" " + stroke + (s.dashed ? " stroke-dasharray=\"6 4\"" : "") + "/>\n";
+                break;
+            case Shape::Kind::Dot:
+                out += "<circle cx=\"" + num(s.x1) + "\" cy=\"" + num(s.y1) + "\" r=\"" + num(s.size) + "\" fill=\"" +
+                       colour(s.color) + "\"/>\n";
+                break;
+            case Shape::Kind::Cross:
+                out += "<path d=\"M" + num(s.x1 - s.size) + " " + num(s.y1 - s.size) + "L" + num(s.x1 + s.size) + " " +
+                       num(s.y1 + s.size) + "M" + num(s.x1 - s.size) + " " + num(s.y1 + s.size) + "L" +
+                       num(s.x1 + s.size) + " " + num(s.y1 - s.size) + "\" " + stroke + " fill=\"none\"/>\n";
+                break;
+            case Shape::Kind::Text: {
+                const char* anchor = s.anchor == Shape::Anchor::Middle ? "middle"
+                                     : s.anchor == Shape::Anchor::End  ? "end"
+                                                                       : "start";
+                out += "<text x=\"" + num(s.x1) + "\" y=\"" + num(s.y1) + "\" font-size=\"" + num(s.size) +
+                       "\" text-anchor=\"" + anchor + "\" fill=\"" + colour(s.color) + "\"";
+                if (s.bold) out += " font-weight=\"bold\"";
+                if (s.vertical) out += " transform=\"rotate(-90 " + num(s.x1) + " " + num(s.y1) + ")\"";
+                out += ">" + xmlText(s.text) + "</text>\n";
+                break;
+            }
         }
     }
     out += "</svg>\n";

@@ -42,8 +42,7 @@ std::string Fluency::ruler() {
     return text + "*";
 }
 
-Fluency::Fluency(Module1& m, Screens& screens)
-    : ProgramWindow(m, "Fluency", "Fluency", 9345, 7515), screens_(screens) {
+Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fluency", 9345, 7515), screens_(screens) {
     // Controls without a font of their own take the classic dialog font.
     applyFont(this, {"MS Sans Serif", 8.25});
     Unit_ = addLabel("Unit", "Unit ____ Screen", 2940, 0, 4575, 255);
@@ -59,7 +58,8 @@ Fluency::Fluency(Module1& m, Screens& screens)
     applyFont(Scratch_, kFixedFont);
 
     for (int i = 0; i < kAnswerLines; ++i) {
-        QLabel* line = addLabel(indexedName("AnswerBox", i), i == 0 ? ruler() : "Label2", 120, 3600 + 240 * i, 9135, 255);
+        QLabel* line =
+            addLabel(indexedName("AnswerBox", i), i == 0 ? ruler() : "Label2", 120, 3600 + 240 * i, 9135, 255);
         applyFont(line, kFixedFont);
         windowColours(line);
         AnswerBox_[static_cast<std::size_t>(i)] = line;
@@ -112,10 +112,8 @@ bool Fluency::initalizefluency() {
     } catch (const ProgramError& error) {
         // A unit that cannot be read: say which file and what is wrong, and go back to the units.
         Timer1_->stop();
-        if (error.isContentError() || !error.file().empty())
-            showContentError(m_, error);
-        else
-            showContentError(m_, ProgramError::content(unitFilePath(m_), 0, error.description()));
+        if (error.isContentError() || !error.file().empty()) showContentError(m_, error);
+        else showContentError(m_, ProgramError::content(unitFilePath(m_), 0, error.description()));
         m_.resetcounts();
         screens_.form2().show();
         return false;

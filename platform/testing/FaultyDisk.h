@@ -10,12 +10,12 @@
 class FaultyDisk : public Disk {
 public:
     struct Fault {
-        std::optional<DiskOp> op;   // only this kind of operation; any when unset
-        std::string pathContains;   // only operations on a path containing this; any when empty
-        int atCall = 0;             // only the Nth operation (counted from 1 over all kinds); any when 0
-        int number = 71;            // the error number thrown
-        int times = 1;              // how often it fails; -1 for ever
-        int fromCall = 0;           // only the Nth operation and every later one; any when 0
+        std::optional<DiskOp> op;  // only this kind of operation; any when unset
+        std::string pathContains;  // only operations on a path containing this; any when empty
+        int atCall = 0;            // only the Nth operation (counted from 1 over all kinds); any when 0
+        int number = 71;           // the error number thrown
+        int times = 1;             // how often it fails; -1 for ever
+        int fromCall = 0;          // only the Nth operation and every later one; any when 0
     };
     struct Call {
         DiskOp op;

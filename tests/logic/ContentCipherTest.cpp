@@ -45,12 +45,15 @@ TEST(CipherLines, RefusesALineWhoseResultWouldHoldALineBreak) {
         char breakChar;
         const char* says;
     };
-    for (const Case& c : {Case{CipherDirection::Encipher, '\r', "Enciphered, character 2 of the line becomes a "
-                                                                  "carriage return (13)"},
-                          Case{CipherDirection::Encipher, '\n', "Enciphered, character 2 of the line becomes a "
-                                                                  "line feed (10)"},
-                          Case{CipherDirection::Decipher, '\n', "Deciphered, character 2 of the line becomes a "
-                                                                  "line feed (10)"}}) {
+    for (const Case& c : {Case{CipherDirection::Encipher, '\r',
+                               "Enciphered, character 2 of the line becomes a "
+                               "carriage return (13)"},
+                          Case{CipherDirection::Encipher, '\n',
+                               "Enciphered, character 2 of the line becomes a "
+                               "line feed (10)"},
+                          Case{CipherDirection::Decipher, '\n',
+                               "Deciphered, character 2 of the line becomes a "
+                               "line feed (10)"}}) {
         std::string bad = c.direction == CipherDirection::Encipher
                               ? lineBecoming(c.breakChar)
                               : std::string("x") + static_cast<char>(c.breakChar + 82);
@@ -95,8 +98,8 @@ TEST_F(ContentCipherFiles, RoundTripGivesTheLinesBackWithCrLfEnds) {
 }
 
 TEST_F(ContentCipherFiles, LoneCrAndLoneLfEndLinesToo) {
-    const std::string crLf = encryptline("one", "VTR") + "\r\n" + encryptline("", "VTR") + "\r\n" +
-                             encryptline("three", "VTR") + "\r\n";
+    const std::string crLf =
+        encryptline("one", "VTR") + "\r\n" + encryptline("", "VTR") + "\r\n" + encryptline("three", "VTR") + "\r\n";
     for (const char* text : {"one\r\rthree", "one\n\nthree\n", "one\r\n\nthree\r"}) {
         writeFile(in(), text);
         ASSERT_EQ(run({"encrypt", in(), out()}), 0) << message;
@@ -171,9 +174,13 @@ TEST_F(ContentCipherFiles, TheInputMayBeTheOutput) {
 }
 
 TEST_F(ContentCipherFiles, AWrongCommandLineGivesTheUsage) {
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {}, {"encrypt"}, {"encrypt", "a"}, {"shuffle", "a", "b"}, {"encrypt", "--key", "a", "b"},
-             {"encrypt", "--key"}, {"decrypt", "a", "b", "c"}}) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{},
+                                                                       {"encrypt"},
+                                                                       {"encrypt", "a"},
+                                                                       {"shuffle", "a", "b"},
+                                                                       {"encrypt", "--key", "a", "b"},
+                                                                       {"encrypt", "--key"},
+                                                                       {"decrypt", "a", "b", "c"}}) {
         EXPECT_EQ(run(arguments), 2);
         EXPECT_EQ(message, kCipherToolUsage);
     }

@@ -29,25 +29,37 @@ public:
     bool entryExists(const std::string& p) override { return real_.entryExists(p); }
     bool fileExists(const std::string& p) override { return real_.fileExists(p); }
     void createFolder(const std::string& p) override { real_.createFolder(p); }
-    void deleteFile(const std::string& p) override { around([&] { real_.deleteFile(p); }); }
-    void deleteAllFiles(const std::string& f) override { around([&] { real_.deleteAllFiles(f); }); }
+    void deleteFile(const std::string& p) override {
+        around([&] { real_.deleteFile(p); });
+    }
+    void deleteAllFiles(const std::string& f) override {
+        around([&] { real_.deleteAllFiles(f); });
+    }
     std::vector<std::string> listFiles(const std::string& f, const std::string& s) override {
         return real_.listFiles(f, s);
     }
     int open(const std::string& path, OpenMode mode) override { return real_.open(path, mode); }
     std::string readLine(int f) override { return real_.readLine(f); }
     double readNumber(int f) override { return real_.readNumber(f); }
-    void writeLine(int f, const std::string& t) override { around([&] { real_.writeLine(f, t); }); }
+    void writeLine(int f, const std::string& t) override {
+        around([&] { real_.writeLine(f, t); });
+    }
     bool atEnd(int f) override { return real_.atEnd(f); }
-    void close(int f) override { around([&] { real_.close(f); }); }
-    void closeAll() override { around([&] { real_.closeAll(); }); }
+    void close(int f) override {
+        around([&] { real_.close(f); });
+    }
+    void closeAll() override {
+        around([&] { real_.closeAll(); });
+    }
     // A close in two steps may be killed between them, while the real disk's thread flushes.
     int beginClose(int f) override {
         int ticket = 0;
         around([&] { ticket = real_.beginClose(f); });
         return ticket;
     }
-    void finishClose(int ticket) override { around([&] { real_.finishClose(ticket); }); }
+    void finishClose(int ticket) override {
+        around([&] { real_.finishClose(ticket); });
+    }
 
 private:
     template <typename Op>

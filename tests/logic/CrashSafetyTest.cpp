@@ -7,8 +7,8 @@
 
 #include "drill/DrillState.h"
 #include "files/Identification.h"
-#include "files/ModuleList.h"
 #include "files/LineCipher.h"
+#include "files/ModuleList.h"
 #include "files/RecordLog.h"
 #include "files/RemovalList.h"
 #include "platform/PosixDisk.h"
@@ -42,7 +42,8 @@ struct ProgramRun : crash::KillingRealDisk, DoublesOn<> {
         m.s.unitext = ".txt";
         boxes.onShow([this](const FakeBoxes::Shown& shown) {
             if (shown.kind == FakeBoxes::Kind::Input) boxes.answerInput(name);
-            else if (shown.buttons == BoxButtons::YesNo) boxes.answer(shown.text == kOverwriteText ? BoxAnswer::Yes : welcome);
+            else if (shown.buttons == BoxButtons::YesNo)
+                boxes.answer(shown.text == kOverwriteText ? BoxAnswer::Yes : welcome);
         });
     }
     NoButtons buttons;
@@ -96,7 +97,8 @@ const std::string kOldRecord = "Bob-Thu-06-14-2007-09:00:00-Grammar-Unit 1-3-1-0
 const std::string kNewRecord = "Ann-Fri-06-15-2007-14:03:22-Grammar-Unit 1-12-3.33-.67-0-1.5";
 
 // A log holds its old lines and then the new one whole, or not at all.
-std::string logIsWhole(const TempFolder& dir, const std::string& name, const std::string& old, const std::string& added) {
+std::string logIsWhole(const TempFolder& dir, const std::string& name, const std::string& old,
+                       const std::string& added) {
     std::string path = dir / ("data/" + name);
     std::string bytes = pathExists(path) ? readFile(path) : std::string();
     if (bytes == old || bytes == old + added) return "";
@@ -120,7 +122,9 @@ std::vector<Scenario> scenarios() {
              initModuleScreen(r.m, r.buttons);
          },
          // The old data goes first, as asked; the user file is then missing, old or new.
-         [](const TempFolder& dir) { return userFileIsOneOf(dir, {kBob, kAnn}, true) + startAgain(dir); }},
+         [](const TempFolder& dir) {
+             return userFileIsOneOf(dir, {kBob, kAnn}, true) + startAgain(dir);
+         }},
         {"removal list append",
          [](const TempFolder& dir) {
              modules(dir);

@@ -155,8 +155,7 @@ struct Procedure {
     Reaction reaction;  // the box an injected error must bring
     // Instead, for procedures made of parts that react differently: the box for an error at
     // the failAt-th of the operations `calls` of the run without a fault.
-    std::function<Box(const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>& calls,
-                      int failAt)>
+    std::function<Box(const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>& calls, int failAt)>
         reactionAt;
     // Boxes that may follow a fault when the disk stays out (a follow-up the procedure shows).
     std::vector<Box> followUps;
@@ -169,8 +168,8 @@ struct Procedure {
     // The procedure's own boxes, which skipped steps may bring up as well; by default the
     // boxes of the run without a fault.
     std::function<bool(const std::string& text)> ownBox;
-    bool deletesFirst = false;          // removes files before writing (the overwrite)
-    bool guardedSteps = true;           // OK retries the step; otherwise the learner runs it again
+    bool deletesFirst = false;  // removes files before writing (the overwrite)
+    bool guardedSteps = true;   // OK retries the step; otherwise the learner runs it again
     std::function<void(World&)> prepare;
     std::function<void(World&)> run;
     // What the learner does to try again after a failure of a procedure without a retry of its
@@ -215,7 +214,7 @@ struct Outcome {
     int faults = 0;
     std::string failure;  // an exception other than the program end
     std::string datafolder;
-    int operations = 0;  // disk operations of the procedure itself
+    int operations = 0;                   // disk operations of the procedure itself
     std::vector<FaultyDisk::Call> calls;  // and which they were
 };
 
@@ -385,7 +384,8 @@ inline std::string check(const Procedure& p, const Case& c, const Outcome& clean
             bool alternative = false;
             if (auto alt = p.alternatives.find(name); alt != p.alternatives.end())
                 for (const auto& other : alt->second)
-                    alternative = alternative || bytes == other || (mayHaveSkipped && wholeLineSubsequence(bytes, other));
+                    alternative =
+                        alternative || bytes == other || (mayHaveSkipped && wholeLineSubsequence(bytes, other));
             if (alternative) continue;
             bad << name << " torn: \"" << bytes << "\"; ";
         } else {
@@ -466,6 +466,5 @@ private:
 inline DiskWrap truncatingWriter() {
     return [](Disk& real) { return std::make_unique<TruncatingWriter>(real); };
 }
-
 
 }  // namespace sweep

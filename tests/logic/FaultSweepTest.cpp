@@ -290,8 +290,8 @@ TEST_P(FaultSweep, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Procedures, FaultSweep,
-                         ::testing::Values(&newLearner, &overwrite, &returningLearner, &moduleList,
-                                           &readRemovalList, &appendRemovalList, &writeRecord));
+                         ::testing::Values(&newLearner, &overwrite, &returningLearner, &moduleList, &readRemovalList,
+                                           &appendRemovalList, &writeRecord));
 
 // The sweep must be able to fail: a user file written in place is caught torn.
 TEST(FaultSweepChecker, FindsAUserFileTornByAWriterThatTruncatesInPlace) {

@@ -46,9 +46,7 @@ void setRemoved(DrillState& d, const std::vector<int>& frames) {
     for (std::size_t i = 0; i < frames.size(); ++i) d.removed[i + 1] = static_cast<std::int16_t>(frames[i]);
 }
 
-std::vector<int> orderOf(const DrillState& d) {
-    return {d.order.begin(), d.order.begin() + d.framecount};
-}
+std::vector<int> orderOf(const DrillState& d) { return {d.order.begin(), d.order.begin() + d.framecount}; }
 
 class FrameOrderTest : public ::testing::Test {
 protected:
@@ -86,7 +84,8 @@ TEST_F(FrameOrderTest, RandomOrderIsTheExchangePassesResultOnTheSameKeys) {
         // Few distinct keys make many ties, which the passes never exchange.
         const int distinct = 1 + static_cast<int>(gen() % (round % 2 == 0 ? 4 : 1000));
         std::vector<float> keys;
-        for (int i = 0; i < n; ++i) keys.push_back(static_cast<float>(gen() % static_cast<unsigned>(distinct)) / 1000.0f);
+        for (int i = 0; i < n; ++i)
+            keys.push_back(static_cast<float>(gen() % static_cast<unsigned>(distinct)) / 1000.0f);
         random.values.assign(keys.begin(), keys.end());
         random.values.push_back(0.999f);  // must be left: one key per frame
         unit(n, true);

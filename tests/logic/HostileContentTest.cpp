@@ -142,9 +142,9 @@ TEST_F(HostileContent, TooLongNamesGiveAClearBoxNotACrash) {
         const char* what;
         std::string module, unit;
     };
-    for (const Case& c : {Case{"300-byte module", std::string(300, 'm'), "U"},
-                          Case{"300-byte unit", "M", std::string(300, 'u')},
-                          Case{"two halves", std::string(150, 'm'), std::string(150, 'u')}}) {
+    for (const Case& c :
+         {Case{"300-byte module", std::string(300, 'm'), "U"}, Case{"300-byte unit", "M", std::string(300, 'u')},
+          Case{"two halves", std::string(150, 'm'), std::string(150, 'u')}}) {
         SCOPED_TRACE(c.what);
         choose(c.module, c.unit);
         auto before = everything();
@@ -308,7 +308,9 @@ TEST_F(HostileContent, ADataEntryThatIsNoFolderEndsWithTheBoxOfIdentification) {
     for (const Case& c : {
              Case{"a file", [](const std::string& p) { writeFile(p, "not a folder\r\n"); }, " 76 "},
              Case{"a link to a file",
-                  [&](const std::string& p) { EXPECT_EQ(::symlink((w.dir / "outside/keep.txt").c_str(), p.c_str()), 0); },
+                  [&](const std::string& p) {
+                      EXPECT_EQ(::symlink((w.dir / "outside/keep.txt").c_str(), p.c_str()), 0);
+                  },
                   " 76 "},
              Case{"a dangling link",
                   [&](const std::string& p) { EXPECT_EQ(::symlink((w.dir / "nowhere").c_str(), p.c_str()), 0); },

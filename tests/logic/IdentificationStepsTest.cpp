@@ -36,25 +36,25 @@ class InitStepTest : public InitTest, public ::testing::WithParamInterface<StepC
 public:
     void prepare(Start start) {
         switch (start) {
-        case Start::Fresh:
-            boxes.answerInput("Bea");
-            break;
-        case Start::EmptyData:
-            makeFolder(data());
-            boxes.answerInput("Bea");
-            break;
-        case Start::Returning:
-            returningAnn();
-            break;
-        case Start::AnnAsNew:
-            returningAnn();
-            boxes.answerInput("Bea");
-            break;
-        case Start::Overwrite:
-            returningAnn();
-            writeFile(data("ArithmeticTables.skp"), " 3 \r\n");
-            boxes.answerInput("Bea");
-            break;
+            case Start::Fresh:
+                boxes.answerInput("Bea");
+                break;
+            case Start::EmptyData:
+                makeFolder(data());
+                boxes.answerInput("Bea");
+                break;
+            case Start::Returning:
+                returningAnn();
+                break;
+            case Start::AnnAsNew:
+                returningAnn();
+                boxes.answerInput("Bea");
+                break;
+            case Start::Overwrite:
+                returningAnn();
+                writeFile(data("ArithmeticTables.skp"), " 3 \r\n");
+                boxes.answerInput("Bea");
+                break;
         }
     }
     std::string userBytes() const { return pathExists(user()) ? readFile(user()) : std::string("<none>"); }
@@ -76,104 +76,214 @@ void newUserFileForBea(InitStepTest& t) {
 }
 
 const StepCase kCases[] = {
-    {"2: look-up of data skipped, the folder is made", Start::Fresh, 1, DiskOp::EntryExists, {A::Cancel, A::Ok},
-     {kDiskBox, kNoData, kAskName}, false, newUserFileForBea},
-    {"2: look-up skipped with data there, making it fails", Start::EmptyData, 1, DiskOp::EntryExists, {A::Cancel},
-     {kDiskBox, kUnexpected58}, true, [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), "<none>"); }},
-    {"3: folder not made, the user file has no folder", Start::Fresh, 2, DiskOp::CreateFolder, {A::Cancel, A::Ok},
-     {kDiskBox, kNoData, kAskName, kUnexpected76}, true, [](InitStepTest& t) { EXPECT_FALSE(pathExists(t.data())); }},
-    {"4: look-up of the user file skipped, treated as new", Start::AnnAsNew, 2, DiskOp::FileExists,
-     {A::Cancel, A::Ok}, {kDiskBox, kNoData, kAskName}, false,
+    {"2: look-up of data skipped, the folder is made",
+     Start::Fresh,
+     1,
+     DiskOp::EntryExists,
+     {A::Cancel, A::Ok},
+     {kDiskBox, kNoData, kAskName},
+     false,
+     newUserFileForBea},
+    {"2: look-up skipped with data there, making it fails",
+     Start::EmptyData,
+     1,
+     DiskOp::EntryExists,
+     {A::Cancel},
+     {kDiskBox, kUnexpected58},
+     true,
+     [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), "<none>"); }},
+    {"3: folder not made, the user file has no folder",
+     Start::Fresh,
+     2,
+     DiskOp::CreateFolder,
+     {A::Cancel, A::Ok},
+     {kDiskBox, kNoData, kAskName, kUnexpected76},
+     true,
+     [](InitStepTest& t) { EXPECT_FALSE(pathExists(t.data())); }},
+    {"4: look-up of the user file skipped, treated as new",
+     Start::AnnAsNew,
+     2,
+     DiskOp::FileExists,
+     {A::Cancel, A::Ok},
+     {kDiskBox, kNoData, kAskName},
+     false,
      [](InitStepTest& t) {
          EXPECT_EQ(t.userBytes(), "Bea\r\n 15 \r\n");
          EXPECT_EQ(t.m.s.username, "Bea");
      }},
-    {"8: open skipped, writes and close fail with 52", Start::Fresh, 4, DiskOp::Open,
-     {A::Ok, A::Cancel, A::Cancel, A::Cancel, A::Cancel}, {kNoData, kAskName, kDiskBox, kDiskBox, kDiskBox, kDiskBox},
+    {"8: open skipped, writes and close fail with 52",
+     Start::Fresh,
+     4,
+     DiskOp::Open,
+     {A::Ok, A::Cancel, A::Cancel, A::Cancel, A::Cancel},
+     {kNoData, kAskName, kDiskBox, kDiskBox, kDiskBox, kDiskBox},
      false,
      [](InitStepTest& t) {
          EXPECT_EQ(t.userBytes(), "<none>");
          EXPECT_EQ(t.m.s.username, "Bea");
          t.expectTwoModules();
      }},
-    {"9: name line skipped", Start::Fresh, 5, DiskOp::WriteLine, {A::Ok, A::Cancel}, {kNoData, kAskName, kDiskBox},
-     false, [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), " 15 \r\n"); }},
-    {"10: limit line skipped", Start::Fresh, 6, DiskOp::WriteLine, {A::Ok, A::Cancel}, {kNoData, kAskName, kDiskBox},
-     false, [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), "Bea\r\n"); }},
-    {"11: close skipped, the module list follows", Start::Fresh, 7, DiskOp::Close, {A::Ok, A::Cancel},
-     {kNoData, kAskName, kDiskBox}, false,
+    {"9: name line skipped",
+     Start::Fresh,
+     5,
+     DiskOp::WriteLine,
+     {A::Ok, A::Cancel},
+     {kNoData, kAskName, kDiskBox},
+     false,
+     [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), " 15 \r\n"); }},
+    {"10: limit line skipped",
+     Start::Fresh,
+     6,
+     DiskOp::WriteLine,
+     {A::Ok, A::Cancel},
+     {kNoData, kAskName, kDiskBox},
+     false,
+     [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), "Bea\r\n"); }},
+    {"11: close skipped, the module list follows",
+     Start::Fresh,
+     7,
+     DiskOp::Close,
+     {A::Ok, A::Cancel},
+     {kNoData, kAskName, kDiskBox},
+     false,
      [](InitStepTest& t) {
          // The replacement never became the file: no half-written user file either.
          EXPECT_EQ(t.userBytes(), "<none>");
          EXPECT_EQ(t.m.s.username, "Bea");
          t.expectTwoModules();
      }},
-    {"12: open skipped, read and close fail with 52, the name stays empty", Start::Returning, 3, DiskOp::Open,
-     {A::Cancel, A::Cancel, A::Cancel, A::Yes}, {kDiskBox, kDiskBox, kDiskBox, kWelcomeNobody}, false,
+    {"12: open skipped, read and close fail with 52, the name stays empty",
+     Start::Returning,
+     3,
+     DiskOp::Open,
+     {A::Cancel, A::Cancel, A::Cancel, A::Yes},
+     {kDiskBox, kDiskBox, kDiskBox, kWelcomeNobody},
+     false,
      [](InitStepTest& t) {
          EXPECT_EQ(t.userBytes(), "Ann\r\n 5 \r\n");
          EXPECT_EQ(t.disk.count(DiskOp::ReadLine), 1 + 2);  // the user file's, then the module list's two
      }},
-    {"13: read skipped, the file is still closed", Start::Returning, 4, DiskOp::ReadLine, {A::Cancel, A::Yes},
-     {kDiskBox, kWelcomeNobody}, false,
+    {"13: read skipped, the file is still closed",
+     Start::Returning,
+     4,
+     DiskOp::ReadLine,
+     {A::Cancel, A::Yes},
+     {kDiskBox, kWelcomeNobody},
+     false,
      [](InitStepTest& t) {
          EXPECT_EQ(t.disk.calls()[4].op, DiskOp::Close);
          t.expectTwoModules();
      }},
-    {"14: close skipped, the learner is greeted", Start::Returning, 5, DiskOp::Close, {A::Cancel, A::Yes},
-     {kDiskBox, kWelcomeAnn}, false,
+    {"14: close skipped, the learner is greeted",
+     Start::Returning,
+     5,
+     DiskOp::Close,
+     {A::Cancel, A::Yes},
+     {kDiskBox, kWelcomeAnn},
+     false,
      [](InitStepTest& t) {
          EXPECT_EQ(t.m.s.username, "Ann");
          t.expectTwoModules();
      }},
-    {"20: deleting skipped, the new user file is still written", Start::Overwrite, 6, DiskOp::DeleteAllFiles,
-     {A::No, A::Yes, A::Cancel}, {kWelcomeAnn, kOverwrite, kAskName, kDiskBox}, false,
+    {"20: deleting skipped, the new user file is still written",
+     Start::Overwrite,
+     6,
+     DiskOp::DeleteAllFiles,
+     {A::No, A::Yes, A::Cancel},
+     {kWelcomeAnn, kOverwrite, kAskName, kDiskBox},
+     false,
      [](InitStepTest& t) {
          EXPECT_TRUE(pathExists(t.data("ArithmeticTables.skp")));
          newUserFileForBea(t);
      }},
-    {"21: open skipped after deleting", Start::Overwrite, 7, DiskOp::Open,
+    {"21: open skipped after deleting",
+     Start::Overwrite,
+     7,
+     DiskOp::Open,
      {A::No, A::Yes, A::Cancel, A::Cancel, A::Cancel, A::Cancel},
-     {kWelcomeAnn, kOverwrite, kAskName, kDiskBox, kDiskBox, kDiskBox, kDiskBox}, false,
+     {kWelcomeAnn, kOverwrite, kAskName, kDiskBox, kDiskBox, kDiskBox, kDiskBox},
+     false,
      [](InitStepTest& t) {
          EXPECT_FALSE(pathExists(t.data("ArithmeticTables.skp")));
          EXPECT_EQ(t.userBytes(), "<none>");
          EXPECT_EQ(t.m.s.username, "Bea");
          t.expectTwoModules();
      }},
-    {"22: name line skipped after deleting", Start::Overwrite, 8, DiskOp::WriteLine, {A::No, A::Yes, A::Cancel},
-     {kWelcomeAnn, kOverwrite, kAskName, kDiskBox}, false,
+    {"22: name line skipped after deleting",
+     Start::Overwrite,
+     8,
+     DiskOp::WriteLine,
+     {A::No, A::Yes, A::Cancel},
+     {kWelcomeAnn, kOverwrite, kAskName, kDiskBox},
+     false,
      [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), " 15 \r\n"); }},
-    {"23: limit line skipped after deleting", Start::Overwrite, 9, DiskOp::WriteLine, {A::No, A::Yes, A::Cancel},
-     {kWelcomeAnn, kOverwrite, kAskName, kDiskBox}, false,
+    {"23: limit line skipped after deleting",
+     Start::Overwrite,
+     9,
+     DiskOp::WriteLine,
+     {A::No, A::Yes, A::Cancel},
+     {kWelcomeAnn, kOverwrite, kAskName, kDiskBox},
+     false,
      [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), "Bea\r\n"); }},
-    {"24: close skipped after deleting, the module list follows", Start::Overwrite, 10, DiskOp::Close,
-     {A::No, A::Yes, A::Cancel}, {kWelcomeAnn, kOverwrite, kAskName, kDiskBox}, false,
+    {"24: close skipped after deleting, the module list follows",
+     Start::Overwrite,
+     10,
+     DiskOp::Close,
+     {A::No, A::Yes, A::Cancel},
+     {kWelcomeAnn, kOverwrite, kAskName, kDiskBox},
+     false,
      [](InitStepTest& t) {
          EXPECT_EQ(t.m.s.username, "Bea");
          t.expectTwoModules();
      }},
-    {"list 2: first end test skipped goes on reading", Start::Returning, 7, DiskOp::AtEnd, {A::Yes, A::Cancel},
-     {kWelcomeAnn, kDiskBox}, false, [](InitStepTest& t) { t.expectTwoModules(); }},
-    {"list 2: the last end test skipped reads past the end", Start::Returning, 11, DiskOp::AtEnd,
-     {A::Yes, A::Cancel}, {kWelcomeAnn, kDiskBox, kUnexpected62}, true,
+    {"list 2: first end test skipped goes on reading",
+     Start::Returning,
+     7,
+     DiskOp::AtEnd,
+     {A::Yes, A::Cancel},
+     {kWelcomeAnn, kDiskBox},
+     false,
+     [](InitStepTest& t) { t.expectTwoModules(); }},
+    {"list 2: the last end test skipped reads past the end",
+     Start::Returning,
+     11,
+     DiskOp::AtEnd,
+     {A::Yes, A::Cancel},
+     {kWelcomeAnn, kDiskBox, kUnexpected62},
+     true,
      [](InitStepTest& t) {
          EXPECT_EQ(t.captions(2), (std::vector<std::string>{"Arithmetic", "Grammar"}));
      }},
-    {"list 3: first read skipped gives a module with an empty name", Start::Returning, 8, DiskOp::ReadLine,
-     {A::Yes, A::Cancel}, {kWelcomeAnn, kDiskBox}, false,
+    {"list 3: first read skipped gives a module with an empty name",
+     Start::Returning,
+     8,
+     DiskOp::ReadLine,
+     {A::Yes, A::Cancel},
+     {kWelcomeAnn, kDiskBox},
+     false,
      [](InitStepTest& t) {
          EXPECT_EQ(t.names(3), (std::vector<std::string>{"", "Arithmetic", "Grammar"}));
          EXPECT_EQ(t.captions(3), t.names(3));
          EXPECT_EQ(t.buttons.visibleCount(), 3);
      }},
-    {"list 3: a later read skipped repeats the line before", Start::Returning, 10, DiskOp::ReadLine,
-     {A::Yes, A::Cancel}, {kWelcomeAnn, kDiskBox}, false,
+    {"list 3: a later read skipped repeats the line before",
+     Start::Returning,
+     10,
+     DiskOp::ReadLine,
+     {A::Yes, A::Cancel},
+     {kWelcomeAnn, kDiskBox},
+     false,
      [](InitStepTest& t) {
          EXPECT_EQ(t.names(3), (std::vector<std::string>{"Arithmetic", "Arithmetic", "Grammar"}));
      }},
-    {"list 9: close skipped, Init returns", Start::Returning, 12, DiskOp::Close, {A::Yes, A::Cancel},
-     {kWelcomeAnn, kDiskBox}, false, [](InitStepTest& t) { t.expectTwoModules(); }},
+    {"list 9: close skipped, Init returns",
+     Start::Returning,
+     12,
+     DiskOp::Close,
+     {A::Yes, A::Cancel},
+     {kWelcomeAnn, kDiskBox},
+     false,
+     [](InitStepTest& t) { t.expectTwoModules(); }},
 };
 
 }  // namespace

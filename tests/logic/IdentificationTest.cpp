@@ -1,6 +1,6 @@
 #include <sys/stat.h>
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "IdentificationFixture.h"
 #include "files/Identification.h"

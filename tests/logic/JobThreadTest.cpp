@@ -44,7 +44,8 @@ TEST(JobThreadDeathTest, AForkedProcessRunsItsJobsItself) {
     EXPECT_EXIT(
         {
             std::future<int> result = jobs.run([] { return ::getpid(); });
-            std::_Exit(result.wait_for(std::chrono::seconds(5)) == std::future_status::ready && result.get() == ::getpid()
+            std::_Exit(result.wait_for(std::chrono::seconds(5)) == std::future_status::ready &&
+                               result.get() == ::getpid()
                            ? 0
                            : 1);
         },

@@ -2,8 +2,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include "platform/PosixDisk.h"
 #include "platform/ProgramError.h"
@@ -156,7 +156,6 @@ TEST_F(PosixDiskTest, CloseAllClosesEveryFile) {
     EXPECT_EQ(errorOf([&] { disk.writeLine(a, "x"); }), 52);
     EXPECT_EQ(readFile(dir / "b.txt"), "b\r\n");
 }
-
 
 TEST_F(PosixDiskTest, AWriteCutShortByAFullDiskLeavesNoHalfLine) {
     for (OpenMode mode : {OpenMode::Append, OpenMode::Output}) {

@@ -19,7 +19,6 @@ const char* const kDiskBox = "Error #500-Put a floppy disk in the drive";
 
 class RecordLogTest : public ::testing::Test, protected TestWorld {
 protected:
-
     void SetUp() override {
         makeFolder(dir / "data");
         m.s.datafolder = dir.path() + "/";
@@ -62,13 +61,10 @@ TEST_F(RecordLogTest, NumberFieldsAreRoundedAndWrittenWithoutBlanksOrLeadingZero
         const char* tail;
     };
     const Case cases[] = {
-        {60, 10, 3, 0, 7, "Grammar-Commas-7-10-3-0-1"},
-        {20, 0, 0, 0, 3, "Grammar-Commas-3-0-0-0-.33"},
-        {61, 0, 0, 0, 3, "Grammar-Commas-3-0-0-0-1.02"},
-        {600, 0, 0, 0, 3, "Grammar-Commas-3-0-0-0-10"},
+        {60, 10, 3, 0, 7, "Grammar-Commas-7-10-3-0-1"},    {20, 0, 0, 0, 3, "Grammar-Commas-3-0-0-0-.33"},
+        {61, 0, 0, 0, 3, "Grammar-Commas-3-0-0-0-1.02"},   {600, 0, 0, 0, 3, "Grammar-Commas-3-0-0-0-10"},
         {480, 1, 3, 0, 3, "Grammar-Commas-3-.12-.38-0-8"},  // halves go to the even neighbour
-        {120, 1, 8, 2, 0, "Grammar-Commas-0-.5-4-1-2"},
-        {45, 2, 0, 1, 1500, "Grammar-Commas-1500-2.67-0-1.33-.75"},
+        {120, 1, 8, 2, 0, "Grammar-Commas-0-.5-4-1-2"},    {45, 2, 0, 1, 1500, "Grammar-Commas-1500-2.67-0-1.33-.75"},
     };
     for (const auto& c : cases) {
         run(c.seconds, c.right, c.wrong, c.removed, c.left);

@@ -94,8 +94,8 @@ TEST_F(RemovalListTest, ReadsTheNumbersInFileOrder) {
         {" 4 \r\n 0 \r\n 9 \r\n", 20, {4, 0, 9}},
         {"3,5\r\n", 20, {3, 5}},
         {"4\n0\n9", 20, {4, 0, 9}},
-        {" 1 \r\n 1 \r\n 99 \r\n", 20, {1, 1, 99}},           // duplicates and strangers count alike
-        {" 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n", 2, {1, 2}},   // at most framecount entries
+        {" 1 \r\n 1 \r\n 99 \r\n", 20, {1, 1, 99}},          // duplicates and strangers count alike
+        {" 1 \r\n 2 \r\n 3 \r\n 4 \r\n 5 \r\n", 2, {1, 2}},  // at most framecount entries
         {" 1 \r\n 2 \r\n", 2, {1, 2}},
         {" 1 \r\n 2 \r\n", 0, {}},
         {"", 20, {}},
@@ -217,10 +217,8 @@ TEST_F(RemovalListTest, AFailingAppendAsksForTheDiskAndNeverEndsTheRun) {
         EXPECT_EQ(static_cast<int>(boxes.shown().size()), c.boxes);
         expectDiskBoxes();
         EXPECT_EQ(end.ends, 0);
-        if (c.bytes)
-            EXPECT_EQ(readFile(listPath()), c.bytes);
-        else
-            EXPECT_FALSE(pathExists(listPath()));
+        if (c.bytes) EXPECT_EQ(readFile(listPath()), c.bytes);
+        else EXPECT_FALSE(pathExists(listPath()));
         disk.closeAll();
     }
 }

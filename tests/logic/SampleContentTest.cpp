@@ -141,7 +141,8 @@ TEST(SampleChecker, FindsEveryBreakOfTheFormat) {
     cases.push_back(tooLong);
     for (const Case& c : cases) {
         UnitShape shape = shapeOf(c.lines);
-        EXPECT_NE(joined(shape.problems).find(c.problem), std::string::npos) << c.name << ":\n" << joined(shape.problems);
+        EXPECT_NE(joined(shape.problems).find(c.problem), std::string::npos) << c.name << ":\n"
+                                                                             << joined(shape.problems);
     }
 
     UnitShape good = shapeOf({"30 a minute", "id", "q1", "q2", "ans", "ans", "id", "q", "ans", "a", "noskip"});

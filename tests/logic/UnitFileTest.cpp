@@ -90,7 +90,7 @@ TEST_P(UnitFileTest, AimIsTheLeadingNumberInTheLocalesForm) {
         char sign;
         const char* aim;
     } cases[] = {
-        {"30 a minute", '.', "30"}, {"2.5", '.', "2.5"},  {"2.5", ',', "2,5"}, {"abc", '.', "0"},
+        {"30 a minute", '.', "30"},  {"2.5", '.', "2.5"}, {"2.5", ',', "2,5"}, {"abc", '.', "0"},
         {"  12 per min", '.', "12"}, {".5", '.', "0.5"},  {"", '.', "0"},      {"-3", ',', "-3"},
     };
     for (const auto& c : cases) {
@@ -225,8 +225,8 @@ TEST(UnitFileEnciphered, LoadingPassSkipsLineTwoRawCountingPassDeciphersIt) {
     m.s.unitext = ".enc";
     auto enc = [](const std::string& s) { return encryptline(s, "VTR") + "\r\n"; };
 
-    writeFile(dir / "M/U.enc", enc("30") + std::string(40000, 'x') + "\r\n" + enc("q") + enc("ans") + enc("a") +
-                                   enc("id"));
+    writeFile(dir / "M/U.enc",
+              enc("30") + std::string(40000, 'x') + "\r\n" + enc("q") + enc("ans") + enc("a") + enc("id"));
     loadframes(m, d);
     EXPECT_EQ(d.frames[0].question, "q");
     EXPECT_EQ(d.frames[0].answers[0], "a");
@@ -259,23 +259,43 @@ TEST_P(UnitFileTest, AFileThatBreaksTheFormatIsRefusedWithItsLineAndFault) {
     } cases[] = {
         {"missing file", {}, true, 0, "The unit file does not exist."},
         {"empty file", {}, false, 1, "The unit file is empty: line 1 must hold the aim."},
-        {"no line 2", {"30"}, false, 2,
+        {"no line 2",
+         {"30"},
+         false,
+         2,
          "The unit file has no line 2: it must be a marker line (id, norand or noskip)."},
-        {"line 2 not a marker", {"30", "ID", "q", "ans", "id"}, false, 2,
+        {"line 2 not a marker",
+         {"30", "ID", "q", "ans", "id"},
+         false,
+         2,
          "Line 2 must be a marker line (id, norand or noskip), not \"ID\"."},
-        {"marker as aim", {"id", "id", "q", "ans", "id"}, false, 1,
+        {"marker as aim",
+         {"id", "id", "q", "ans", "id"},
+         false,
+         1,
          "Line 1 must hold the aim, not the marker word \"id\"."},
-        {"ends before ans", {"30", "id", "q", "ans", "a", "id", "question", "more"}, false, 7,
+        {"ends before ans",
+         {"30", "id", "q", "ans", "a", "id", "question", "more"},
+         false,
+         7,
          "The file ends inside the frame that begins at line 7, before its line \"ans\"."},
-        {"ends before the closing marker", {"30", "id", "q", "ans", "a"}, false, 3,
+        {"ends before the closing marker",
+         {"30", "id", "q", "ans", "a"},
+         false,
+         3,
          "The file ends inside the frame that begins at line 3, before the marker line that closes it."},
-        {"empty line after the last marker", {"30", "id", "q", "ans", "a", "id", ""}, false, 7,
+        {"empty line after the last marker",
+         {"30", "id", "q", "ans", "a", "id", ""},
+         false,
+         7,
          "Nothing may follow the marker line that closes the last frame (line 6), not even an empty line."},
-        {"marker word as a question line", {"30", "id", "q", "norand", "ans", "a", "id"}, false, 4,
+        {"marker word as a question line",
+         {"30", "id", "q", "norand", "ans", "a", "id"},
+         false,
+         4,
          "The marker word \"norand\" stands among the question lines of the frame that begins at line 3; a "
          "question line cannot be a marker word."},
-        {"more than 1500 frames", tooMany, false, 2 + 3 * 1501,
-         "The unit holds more than 1500 frames."},
+        {"more than 1500 frames", tooMany, false, 2 + 3 * 1501, "The unit holds more than 1500 frames."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

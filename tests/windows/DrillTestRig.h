@@ -40,7 +40,6 @@ struct DrillTestRig : TestWorld {
     std::string record() const { return pathExists(recordPath()) ? readFile(recordPath()) : std::string(); }
 };
 
-
 // The windows over the same content with the real end of the program, for death tests.
 struct EndingRig : TempDir, PlainWorldEnding<MarkedEnd> {
     Screens screens{m};

@@ -112,8 +112,8 @@ protected:
         auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
         if (!button) return ::testing::AssertionFailure() << window.objectName().toStdString() << " has no " << name;
         if (!button->isVisible())
-            return ::testing::AssertionFailure() << name << " of " << window.objectName().toStdString()
-                                                 << " is not on screen";
+            return ::testing::AssertionFailure()
+                   << name << " of " << window.objectName().toStdString() << " is not on screen";
         button->click();
         return ::testing::AssertionSuccess();
     }
@@ -160,7 +160,8 @@ protected:
             if (!label(fluency(), ("AnswerBox_" + std::to_string(i)).c_str()).isEmpty())
                 return ::testing::AssertionFailure() << "AnswerBox_" << i << " is not empty";
         for (const char* hidden : {"Right", "Wrong", "Skip"})
-            if (visible(fluency(), hidden)) return ::testing::AssertionFailure() << hidden << " shows with the question";
+            if (visible(fluency(), hidden))
+                return ::testing::AssertionFailure() << hidden << " shows with the question";
         for (const char* shown : {"Answer", "Previous", "Stop"})
             if (!visible(fluency(), shown)) return ::testing::AssertionFailure() << shown << " is not shown";
         if (!fluency().findChild<QPlainTextEdit*>("Scratch")->toPlainText().isEmpty())
@@ -221,8 +222,7 @@ TEST_F(EndToEnd, WholeSessionFromTheFolderChooserToAThirdRun) {
     EXPECT_EQ(visibleWindows(), Windows{"Form1"});
     Form1& form1 = screens.form1();
     EXPECT_EQ(form1.findChild<QPushButton*>("Command1_0")->text(), "Editing");
-    for (int i = 1; i < 24; ++i)
-        EXPECT_FALSE(visible(form1, ("Command1_" + std::to_string(i)).c_str())) << i;
+    for (int i = 1; i < 24; ++i) EXPECT_FALSE(visible(form1, ("Command1_" + std::to_string(i)).c_str())) << i;
     boxes.clear();
 
     // The module, then a limit of one minute.

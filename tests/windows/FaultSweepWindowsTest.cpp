@@ -10,8 +10,8 @@
 #include "drill/window/Fluency.h"
 #include "screens/Form2.h"
 #include "screens/Maintenance.h"
-#include "screens/Summary.h"
 #include "screens/Screens.h"
+#include "screens/Summary.h"
 #include "tests/logic/FaultSweep.h"
 
 namespace {
@@ -183,9 +183,9 @@ Procedure practiceInit() {
     p.reactionAt = [](const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>& calls,
                       int failAt) {
         const std::string& path = calls.at(static_cast<std::size_t>(failAt - 1)).path;
-        return fileBox(endsWith(path, "user.txt") ? datafolder + "data/user.txt"
-                                                  : datafolder + "content/Grammar/units.txt",
-                       error);
+        return fileBox(
+            endsWith(path, "user.txt") ? datafolder + "data/user.txt" : datafolder + "content/Grammar/units.txt",
+            error);
     };
     // With the disk out for good, the user file read after the unit list fails as well.
     p.ownBox = [](const std::string& text) {
@@ -265,8 +265,9 @@ TEST_P(FaultSweepWindows, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
     EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows, ::testing::Values(&unitStart, &unitStartWithTheDrill, &drillRemove, &drillStop,
-                                                            &practiceInit, &maintenanceDelete));
+INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows,
+                         ::testing::Values(&unitStart, &unitStartWithTheDrill, &drillRemove, &drillStop, &practiceInit,
+                                           &maintenanceDelete));
 
 // The disk fills up during the unit start's rewrite, after its first line, and the learner goes
 // to another module: Select New Module's close-all must not make the rewrite's half the user file.

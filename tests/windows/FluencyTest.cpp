@@ -52,10 +52,17 @@ TEST_F(FluencyTest, ControlsStandAtTheirPlaces) {
         int left, top, width, height;
     };
     const Place places[] = {
-        {"Unit", 2940, 0, 4575, 255},       {"QuestionBox", 120, 240, 9135, 1455}, {"Scratch", 120, 1800, 9135, 1695},
-        {"AnswerBox_0", 120, 3600, 9135, 255}, {"AnswerBox_13", 120, 3600 + 240 * 13, 9135, 255},
-        {"Answer", 120, 7080, 855, 375},    {"Right", 120, 7080, 855, 375},        {"Wrong", 960, 7080, 855, 375},
-        {"Previous", 1800, 7080, 855, 375}, {"Skip", 2640, 7080, 855, 375},        {"Stop", 3480, 7080, 855, 375},
+        {"Unit", 2940, 0, 4575, 255},
+        {"QuestionBox", 120, 240, 9135, 1455},
+        {"Scratch", 120, 1800, 9135, 1695},
+        {"AnswerBox_0", 120, 3600, 9135, 255},
+        {"AnswerBox_13", 120, 3600 + 240 * 13, 9135, 255},
+        {"Answer", 120, 7080, 855, 375},
+        {"Right", 120, 7080, 855, 375},
+        {"Wrong", 960, 7080, 855, 375},
+        {"Previous", 1800, 7080, 855, 375},
+        {"Skip", 2640, 7080, 855, 375},
+        {"Stop", 3480, 7080, 855, 375},
     };
     for (const auto& p : places) {
         QWidget* w = control<QWidget>(f, p.name);
@@ -64,7 +71,7 @@ TEST_F(FluencyTest, ControlsStandAtTheirPlaces) {
     }
     for (int i = 0; i < 14; ++i) ASSERT_NE(control<QLabel>(f, indexedName("AnswerBox", i)), nullptr) << i;
 
-    const char* captions[][2] = {{"Answer", "&Answer"}, {"Right", "&Right"}, {"Wrong", "&Wrong"},
+    const char* captions[][2] = {{"Answer", "&Answer"},     {"Right", "&Right"}, {"Wrong", "&Wrong"},
                                  {"Previous", "&Previous"}, {"Skip", "R&emove"}, {"Stop", "&Stop"}};
     for (const auto& c : captions) EXPECT_EQ(button(c[0])->text(), c[1]);
 
@@ -130,8 +137,8 @@ TEST_F(FluencyTest, FirstFrameShowsItsQuestionAndAnswerRevealsIt) {
     EXPECT_EQ(f.focusWidget(), scratch());
 
     click("Answer");
-    const QStringList answers[] = {{"Yes, I know."}, {"Answer one", "Answer two", "Answer three"},
-                                   {"He came, and he saw."}};
+    const QStringList answers[] = {
+        {"Yes, I know."}, {"Answer one", "Answer two", "Answer three"}, {"He came, and he saw."}};
     for (int i = 0; i < 14; ++i) EXPECT_EQ(answer(i), answers[frame].value(i)) << i;
     EXPECT_TRUE(shows("Right") && shows("Wrong") && shows("Skip") && shows("Previous") && shows("Stop"));
     EXPECT_FALSE(shows("Answer"));

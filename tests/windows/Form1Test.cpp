@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/qt/Twips.h"
 #include "platform/testing/TempFolder.h"
@@ -298,8 +298,9 @@ TEST_F(Form1ScreenDeathTest, TheCloseBoxEndsTheProgram) {
 }
 
 TEST_F(Form1Screen, Render) {
-    modules("Arithmetic\r\nGrammar\r\nSpelling\r\nGeography\r\nHistory\r\nBiology\r\nChemistry\r\nPhysics\r\n"
-            "Ninth\r\nTenth\r\nLatin\r\n");
+    modules(
+        "Arithmetic\r\nGrammar\r\nSpelling\r\nGeography\r\nHistory\r\nBiology\r\nChemistry\r\nPhysics\r\n"
+        "Ninth\r\nTenth\r\nLatin\r\n");
     initAsAnn();
     form().show();
     QDir().mkpath(VANTARO_RENDER_DIR);

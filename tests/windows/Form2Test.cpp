@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -17,9 +16,9 @@
 #include "platform/PosixDisk.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Twips.h"
-#include "platform/testing/MarkedEnd.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
+#include "platform/testing/MarkedEnd.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 #include "screens/Form1.h"
@@ -177,9 +176,9 @@ TEST_F(Form2Test, AMissingUnitListOrUserFileGivesOneBoxAndAUsableScreen) {
     writeFile(userFile(), "Ann\r\n");
     form.Init();
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last().text,
-              "The file " + userFile() +
-                  ", line 2, cannot be used.\rThe user file has no line 2 with the last time limit.");
+    EXPECT_EQ(
+        boxes.last().text,
+        "The file " + userFile() + ", line 2, cannot be used.\rThe user file has no line 2 with the last time limit.");
     EXPECT_EQ(disk.count(DiskOp::Open), disk.count(DiskOp::Close));
 }
 
@@ -190,12 +189,9 @@ TEST_F(Form2Test, StatusLineAndMinutesBoxFollowTheUserFile) {
         const char* status;
         const char* box;
     } cases[] = {
-        {" 5 ", 300, "Current time limit is:  5 min", "5"},
-        {" 1.5 ", 90, "Current time limit is:  1.5 min", "1.5"},
-        {" .5 ", 30, "Current time limit is:  .5 min", "0.5"},
-        {"-1 ", -1, "There is no time limit.", "-1"},
-        {" 0 ", 0, "Current time limit is:  0 min", "0"},
-        {"many", 0, "Current time limit is:  0 min", "0"},
+        {" 5 ", 300, "Current time limit is:  5 min", "5"},    {" 1.5 ", 90, "Current time limit is:  1.5 min", "1.5"},
+        {" .5 ", 30, "Current time limit is:  .5 min", "0.5"}, {"-1 ", -1, "There is no time limit.", "-1"},
+        {" 0 ", 0, "Current time limit is:  0 min", "0"},      {"many", 0, "Current time limit is:  0 min", "0"},
         {" 15 ", 900, "Current time limit is:  15 min", "15"},
     };
     for (const auto& c : cases) {
@@ -223,7 +219,9 @@ TEST_F(Form2Test, TitleKeepsANameThatSaysModule) {
     struct Case {
         const char* name;
         const char* title;
-    } cases[] = {{"Grammar", "Grammar Module"}, {"Module 3", "Module 3"}, {"Editing MODULE", "Editing MODULE"},
+    } cases[] = {{"Grammar", "Grammar Module"},
+                 {"Module 3", "Module 3"},
+                 {"Editing MODULE", "Editing MODULE"},
                  {"Submodules", "Submodules"}};
     for (const auto& c : cases) {
         m.s.modulenames[0] = c.name;
@@ -444,7 +442,6 @@ TEST_F(Form2Test, MaintenanceShowsTheMaintenanceScreen) {
     EXPECT_FALSE(form.isVisible());
 }
 
-
 // The end must not unwind through the window system, so it is watched from outside the process.
 TEST(Form2DeathTest, ExitAndClosingEndTheProgramAtOnce) {
     PosixDisk disk;
@@ -501,8 +498,8 @@ TEST_F(Form2Test, ControlsStandWhereTheLayoutPutsThem) {
             EXPECT_DOUBLE_EQ(w->font().pointSizeF(), p.points);
         }
         if (p.text) {
-            QString text = qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
-                                                   : qobject_cast<QPushButton*>(w)->text();
+            QString text =
+                qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : qobject_cast<QPushButton*>(w)->text();
             EXPECT_EQ(text, QString::fromLatin1(p.text));
         }
     }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QInputDialog>
-#include <QFileDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include "platform/qt/Cp1252.h"
