@@ -30,6 +30,7 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
+#include "tests/support/TestName.h"
 #include "tests/support/TestWorld.h"
 
 namespace sweep {

@@ -291,7 +291,8 @@ TEST_P(FaultSweep, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Procedures, FaultSweep,
                          ::testing::Values(&newLearner, &overwrite, &returningLearner, &moduleList, &readRemovalList,
-                                           &appendRemovalList, &writeRecord));
+                                           &appendRemovalList, &writeRecord),
+                         [](const auto& procedure) { return testNameOf(procedure.param().name); });
 
 // The sweep must be able to fail: a user file written in place is caught torn.
 TEST(FaultSweepChecker, FindsAUserFileTornByAWriterThatTruncatesInPlace) {

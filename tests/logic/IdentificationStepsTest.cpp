@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "IdentificationFixture.h"
+#include "tests/support/TestName.h"
 
 // One disk error (71) at one step of Init, answered with Cancel: Init goes on at the step its
 // table names for that step. The failing call is given by its place in the run's sequence of
@@ -307,12 +308,7 @@ TEST_P(InitStepTest, CancelGoesOnAtTheStepTheTableNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, InitStepTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<StepCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<StepCase>& step) { return testNameOf(step.param.name); });
 
 // With the list not open, every end test and read fails with 52: each pair of cancels gives a
 // module with an empty name until the 25th has no button.

@@ -133,4 +133,4 @@ TEST(PosixDiskNextLine, RefusesAFileOpenForWriting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, PosixDiskLineEnds, ::testing::Values(Reader(byReadLine), Reader(byNextLine)),
-                         [](const auto& info) { return info.index == 0 ? "ReadLine" : "NextLine"; });
+                         [](const auto& reader) { return reader.index == 0 ? "ReadLine" : "NextLine"; });

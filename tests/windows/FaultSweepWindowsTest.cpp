@@ -267,7 +267,8 @@ TEST_P(FaultSweepWindows, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows,
                          ::testing::Values(&unitStart, &unitStartWithTheDrill, &drillRemove, &drillStop, &practiceInit,
-                                           &maintenanceDelete));
+                                           &maintenanceDelete),
+                         [](const auto& procedure) { return testNameOf(procedure.param().name); });
 
 // The disk fills up during the unit start's rewrite, after its first line, and the learner goes
 // to another module: Select New Module's close-all must not make the rewrite's half the user file.

@@ -25,11 +25,11 @@ namespace {
 class TestEnd : public ProgramEnd {
 public:
     bool forReal = false;
-    [[noreturn]] void endNow() override {
+    [[noreturn]] void endWith(int status) override {
         if (forReal) {
             std::fputs("the program ended", stderr);
             std::fflush(stderr);
-            std::_Exit(0);
+            std::_Exit(status);
         }
         throw ProgramEnded();
     }
