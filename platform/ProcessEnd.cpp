@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-void ProcessEnd::endNow() {
+void ProcessEnd::endWith(int status) {
     if (beforeEnd_) beforeEnd_();
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(0);
+    std::_Exit(status);
 }

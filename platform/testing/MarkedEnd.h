@@ -8,9 +8,9 @@
 class MarkedEnd : public ProgramEnd {
 public:
     static constexpr const char* kMark = "the program ends here";
-    [[noreturn]] void endNow() override {
+    [[noreturn]] void endWith(int status) override {
         std::fputs(kMark, stderr);
-        real_.endNow();
+        real_.endWith(status);
     }
 
 private:

@@ -54,8 +54,10 @@ struct ProgramEnded : std::runtime_error {
 class ThrowingProgramEnd : public ProgramEnd {
 public:
     int ends = 0;
-    [[noreturn]] void endNow() override {
+    int lastStatus = -1;  // the exit status of the last end
+    [[noreturn]] void endWith(int status) override {
         ++ends;
+        lastStatus = status;
         throw ProgramEnded();
     }
 };
