@@ -1,20 +1,64 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless. Exits non-zero on any failure.
+# Installs what is missing, builds, and runs every test headless, then prints a summary of its
+# phases. Exits non-zero when any phase fails; a failing phase does not stop the ones after it,
+# except those that need what it builds.
 #   build/       the normal build and its tests
 #   build-asan/  the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
-set -euo pipefail
+#   build-fuzz/  the libFuzzer targets
+set -uo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-scripts/build.sh build
-ctest --test-dir build --output-on-failure -j"$jobs"
+names=()
+results=()
+times=()
+status=0
 
-echo "== The tests again under AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/build.sh build-asan -DVANTARO_SANITIZE=ON -DVANTARO_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# phase NAME FUNCTION: runs the function with errexit on, records passed/FAILED and the time,
+# and leaves the result in $ok (yes or no). It is never called as a condition: errexit would be
+# off inside the function.
+phase() {
+    local name=$1 fn=$2 start rc
+    echo "== $name"
+    start=$(date +%s)
+    (set -e; "$fn")
+    rc=$?
+    names+=("$name")
+    times+=($(($(date +%s) - start)))
+    if [ $rc -eq 0 ]; then results+=(passed); ok=yes; else results+=(FAILED); ok=no; status=1; fi
+}
+skip() {
+    names+=("$1")
+    results+=("skipped ($2 failed)")
+    times+=(0)
+    status=1
+}
 
-echo "== Fuzz smoke: every corpus input, then a few seconds of fuzzing per reader"
-scripts/fuzz.sh
+install_deps() { scripts/install-deps.sh; }
+build_normal() { scripts/build.sh build -DVANTARO_WERROR=ON; }
+run_tests() { ctest --test-dir build --output-on-failure -j"$jobs"; }
+check_format() { scripts/format.sh --check; }
+sanitizers() {
+    scripts/build.sh build-asan -DVANTARO_SANITIZE=ON -DVANTARO_BENCH=OFF -DVANTARO_WERROR=ON
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan --output-on-failure -j"$jobs"
+}
+fuzz_smoke() { scripts/fuzz.sh; }
+
+phase "install what is missing" install_deps
+if [ $ok = yes ]; then
+    phase "format" check_format
+    phase "build" build_normal
+    if [ $ok = yes ]; then phase "tests" run_tests; else skip "tests" "build"; fi
+    phase "sanitizers (build and tests)" sanitizers
+    phase "fuzz smoke" fuzz_smoke
+fi
+
+echo
+echo "== Summary"
+for i in "${!names[@]}"; do
+    printf '  %-32s %-22s %5ss\n' "${names[$i]}" "${results[$i]}" "${times[$i]}"
+done
+[ $status -eq 0 ] && echo "All phases passed." || echo "Some phase failed."
+exit $status

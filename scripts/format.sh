@@ -5,13 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
-  bad=()
-  for f in "${files[@]}"; do
-    clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-  done
-  if [ ${#bad[@]} -gt 0 ]; then
+  # clang-format names each file it would change in a warning of its own.
+  bad=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 16 clang-format --dry-run 2>&1 |
+    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
+  if [ -n "$bad" ]; then
     echo "Not formatted (run scripts/format.sh):" >&2
-    printf '  %s\n' "${bad[@]}" >&2
+    printf '  %s\n' $bad >&2
     exit 1
   fi
   echo "format: ${#files[@]} files formatted"

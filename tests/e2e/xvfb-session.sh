@@ -56,28 +56,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# --- A private X server on the first free display from :90 to :99.
-display=""
-for n in 90 91 92 93 94 95 96 97 98 99; do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb-$n.log" 2>&1 &
-    xvfb_pid=$!
-    # The socket shows before the server takes connections: wait until a client gets through.
-    ready=""
-    for _ in $(seq 100); do
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then ready=yes; break; fi
-        sleep 0.1
-    done
-    if [ -n "$ready" ]; then
-        display=":$n"
-        break
-    fi
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-[ -n "$display" ] || fail "no free X display from :90 to :99"
-export DISPLAY=$display
+# --- A private X server on a display of its own choosing.
+# shellcheck source=tests/e2e/xvfb.sh
+source "$source_dir/tests/e2e/xvfb.sh"
+start_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log" 2>/dev/null)"
 export QT_QPA_PLATFORM=xcb
 export LC_ALL=C.UTF-8
 echo "xvfb-session: X server on $DISPLAY"
