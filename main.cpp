@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "core/CommandLine.h"
 #include "core/Module1.h"
 #include "core/Startup.h"
 #include "platform/qt/Cp1252.h"
@@ -9,6 +13,17 @@
 #include "screens/Screens.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that they work where no display is (over ssh, in a script).
+    switch (infoOption(std::vector<std::string>(argv + 1, argv + argc))) {
+        case InfoOption::Help:
+            std::fputs(usageText().c_str(), stdout);
+            return 0;
+        case InfoOption::Version:
+            std::fputs(versionText().c_str(), stdout);
+            return 0;
+        case InfoOption::None:
+            break;
+    }
     QApplication app(argc, argv);
     // Every window ends the program from its own closing; hiding them all must not.
     app.setQuitOnLastWindowClosed(false);
