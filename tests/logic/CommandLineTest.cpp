@@ -13,9 +13,9 @@ TEST(CommandLine, OnlyAnOptionAloneIsAnOption) {
         {{"--help"}, InfoOption::Help},
         {{"-h"}, InfoOption::Help},
         {{"--version"}, InfoOption::Version},
-        {{"./--help"}, InfoOption::None},          // a folder of that name
-        {{"--help", "me"}, InfoOption::None},      // "--help me" is a folder name with a blank
-        {{"My", "--version"}, InfoOption::None},   // so is "My --version"
+        {{"./--help"}, InfoOption::None},         // a folder of that name
+        {{"--help", "me"}, InfoOption::None},     // "--help me" is a folder name with a blank
+        {{"My", "--version"}, InfoOption::None},  // so is "My --version"
         {{"--HELP"}, InfoOption::None},
         {{"sample/plain"}, InfoOption::None},
     };
