@@ -1,5 +1,6 @@
 #include "files/ContentCipher.h"
 
+#include "files/FileLines.h"
 #include "files/LineCipher.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
@@ -7,40 +8,6 @@
 namespace {
 
 std::string describeBreak(char c) { return c == '\r' ? "a carriage return (13)" : "a line feed (10)"; }
-
-// The same error, now saying which file it concerns.
-ProgramError about(const ProgramError& e, const std::string& path) {
-    if (!e.file().empty()) return e;
-    return ProgramError(e.number(), e.description(), path, e.line());
-}
-
-std::vector<std::string> readLines(Disk& disk, const std::string& path) {
-    std::vector<std::string> lines;
-    try {
-        int file = disk.open(path, OpenMode::Input);
-        try {
-            while (!disk.atEnd(file)) lines.push_back(disk.readLine(file));
-        } catch (...) {
-            disk.close(file);
-            throw;
-        }
-        disk.close(file);
-    } catch (const ProgramError& e) {
-        throw about(e, path);
-    }
-    return lines;
-}
-
-void writeLines(Disk& disk, const std::string& path, const std::vector<std::string>& lines) {
-    try {
-        int file = disk.open(path, OpenMode::Output);
-        // A failed write leaves the file unclosed: closing would put the partial content in place.
-        for (const auto& line : lines) disk.writeLine(file, line);
-        disk.close(file);
-    } catch (const ProgramError& e) {
-        throw about(e, path);
-    }
-}
 
 }  // namespace
 
@@ -70,8 +37,8 @@ std::vector<std::string> cipherLines(const std::vector<std::string>& lines, Ciph
 
 void cipherFile(Disk& disk, const std::string& input, const std::string& output, CipherDirection direction,
                 const std::string& key) {
-    std::vector<std::string> result = cipherLines(readLines(disk, input), direction, key, input);
-    writeLines(disk, output, result);
+    std::vector<std::string> result = cipherLines(readFileLines(disk, input), direction, key, input);
+    writeFileLines(disk, output, result);
 }
 
 int runCipherTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& settingKey,
