@@ -9,27 +9,34 @@ namespace {
 
 std::string describeBreak(char c) { return c == '\r' ? "a carriage return (13)" : "a line feed (10)"; }
 
+// The line through the cipher into result; what keeps it from being used, empty when nothing does.
+std::string cipherLine(const std::string& line, CipherDirection direction, const std::string& key,
+                       std::string& result) {
+    if (line.size() > kCipherMaxLength)
+        return "The line is " + std::to_string(line.size()) + " bytes long; the cipher takes at most 32766.";
+    result = direction == CipherDirection::Encipher ? encryptline(line, key) : decryptline(line, key);
+    const auto at = result.find_first_of("\r\n");
+    if (at == std::string::npos) return {};
+    return std::string(direction == CipherDirection::Encipher ? "Enciphered" : "Deciphered") + ", character " +
+           std::to_string(at + 1) + " of the line becomes " + describeBreak(result[at]) +
+           ", so the line would not read back as one line.";
+}
+
 }  // namespace
+
+std::string cipherLineFault(const std::string& line, CipherDirection direction, const std::string& key) {
+    std::string result;
+    return cipherLine(line, direction, key, result);
+}
 
 std::vector<std::string> cipherLines(const std::vector<std::string>& lines, CipherDirection direction,
                                      const std::string& key, const std::string& source) {
     std::vector<std::string> out;
     out.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int number = static_cast<int>(i + 1);
-        const std::string& line = lines[i];
-        if (line.size() > kCipherMaxLength)
-            throw ProgramError::content(
-                source, number,
-                "The line is " + std::to_string(line.size()) + " bytes long; the cipher takes at most 32766.");
-        std::string result = direction == CipherDirection::Encipher ? encryptline(line, key) : decryptline(line, key);
-        auto at = result.find_first_of("\r\n");
-        if (at != std::string::npos)
-            throw ProgramError::content(
-                source, number,
-                std::string(direction == CipherDirection::Encipher ? "Enciphered" : "Deciphered") + ", character " +
-                    std::to_string(at + 1) + " of the line becomes " + describeBreak(result[at]) +
-                    ", so the line would not read back as one line.");
+        std::string result;
+        if (std::string fault = cipherLine(lines[i], direction, key, result); !fault.empty())
+            throw ProgramError::content(source, static_cast<int>(i + 1), fault);
         out.push_back(std::move(result));
     }
     return out;

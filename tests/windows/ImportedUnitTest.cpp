@@ -75,7 +75,8 @@ protected:
             EXPECT_EQ(label(f, "QuestionBox"), frames[i].question.join("\n"));
             ASSERT_TRUE(press(f, "Answer"));
             for (int k = 0; k < 14; ++k)
-                EXPECT_EQ(label(f, QString("AnswerBox_%1").arg(k)), k < frames[i].answer.size() ? frames[i].answer[k] : "")
+                EXPECT_EQ(label(f, QString("AnswerBox_%1").arg(k)),
+                          k < frames[i].answer.size() ? frames[i].answer[k] : "")
                     << k;
             ASSERT_TRUE(press(f, "Right"));
         }
@@ -90,12 +91,13 @@ TEST_F(ImportedUnit, ShowsTheQuestionAndAnswerLinesAsImported) {
         answer14 += (k > 1 ? "\n" : "") + std::string("step ") + std::to_string(k);
         lines14 << QString("step %1").arg(k);
     }
-    importTable("\"Say \"\"please\"\", politely\",\"Bitte, sagen Sie \"\"bitte\"\"\"\r\n"
-                "\"Two\nlines\",\"Line one\n\nLine three\"\r\n"
-                "caf\xE9 au lait,Milchkaffee f\xFCr 3 \x80\r\n"
-                "Count to fourteen,\"" +
-                    answer14 + "\"\r\n",
-                "Languages", "Phrases");
+    importTable(
+        "\"Say \"\"please\"\", politely\",\"Bitte, sagen Sie \"\"bitte\"\"\"\r\n"
+        "\"Two\nlines\",\"Line one\n\nLine three\"\r\n"
+        "caf\xE9 au lait,Milchkaffee f\xFCr 3 \x80\r\n"
+        "Count to fourteen,\"" +
+            answer14 + "\"\r\n",
+        "Languages", "Phrases");
     drill({
         {{"Say \"please\", politely"}, {"Bitte, sagen Sie \"bitte\""}},
         {{"Two", "lines"}, {"Line one", "", "Line three"}},
