@@ -17,6 +17,7 @@
 #include "chart/view/ChartWindow.h"
 #include "chart/view/Render.h"
 #include "core/Settings.h"
+#include "core/Version.h"
 #include "platform/qt/Cp1252.h"
 
 namespace {
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
     chart::Options o = chart::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (o.help) {
         std::fputs(chart::kUsage, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("vantaro-chart %s\n", kVantaroVersion);
         return 0;
     }
     if (!o.error.empty()) {
