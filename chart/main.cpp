@@ -18,6 +18,7 @@
 #include "chart/view/Render.h"
 #include "core/Settings.h"
 #include "core/Version.h"
+#include "desktop/ProgramIcon.h"
 #include "platform/qt/Cp1252.h"
 
 namespace {
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    useProgramIdentity("vantaro-chart");
     if (o.dataFolder.empty()) {
         QString folder =
             QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), QString(),
