@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 #include <QTimer>
 
 #include "DrillTestRig.h"
@@ -490,4 +491,20 @@ TEST_F(FluencyTest, FrameTypeInstructionStandsInFrontOfTheQuestion) {
     click("Answer");
     click("Right");
     EXPECT_EQ(question(), "Frame two");
+}
+
+// Timer1 is set by the steady clock: fired 2.5 s late, it counts the three seconds that have
+// passed and waits only for the rest of the fourth.
+TEST_F(FluencyTest, Timer1FollowsTheSteadyClock) {
+    ASSERT_TRUE(start(Order));
+    EXPECT_EQ(f.timer()->interval(), 1000);
+    clock.steady = std::chrono::milliseconds(3500);
+    f.timer()->start(0);
+    for (int waited = 0; waited < 2000 && m.s.elapsed == 0; waited += 5) QTest::qWait(5);
+    EXPECT_EQ(m.s.elapsed, 3);
+    EXPECT_TRUE(f.timer()->isActive());
+    EXPECT_EQ(f.timer()->interval(), 500);
+    click("Stop");
+    EXPECT_FALSE(f.timer()->isActive());
+    EXPECT_EQ(f.timer()->interval(), 1000) << "a stopped timer waits with its whole second";
 }
