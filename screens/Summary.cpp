@@ -5,6 +5,7 @@
 
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
+#include "drill/RunFigures.h"
 #include "files/NumberForms.h"
 #include "platform/Disk.h"
 #include "platform/Locale.h"
@@ -73,13 +74,13 @@ void Summary::screenrefresh() {
     const char sign = m_.sys.locale.decimalSign();
     Drill_->setText(fromCp1252("Select New " + m_.s.modulecaption + " Unit"));
     setCaption(UnitCaption_, entry(m_.s.unitnames, m_.s.unitnum) + " Unit");
-    const double minutes = m_.s.elapsed / 60.0;
+    const RunFigures figures = runFigures(m_.s);
     setCaption(aim_, localeNumber(aimValue(m_.s.aimtext, sign), sign));
     setCaption(numframes_, localeNumber(m_.s.framesleft, sign));
-    setCaption(totaltime_, localeNumber(roundTwoDecimals(minutes), sign));
-    if (minutes != 0) {
-        setCaption(minright_, localeNumber(roundTwoDecimals(m_.s.numright / minutes), sign));
-        setCaption(minwrong_, localeNumber(roundTwoDecimals(m_.s.numwrong / minutes), sign));
+    setCaption(totaltime_, localeNumber(figures.minutes, sign));
+    if (figures.timed) {
+        setCaption(minright_, localeNumber(figures.rightPerMinute, sign));
+        setCaption(minwrong_, localeNumber(figures.wrongPerMinute, sign));
     }
 }
 
