@@ -47,6 +47,8 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
     Scratch_ = new QPlainTextEdit(this);
     Scratch_->setObjectName("Scratch");
     Scratch_->setGeometry(twipsRect(120, 1800, 9135, 1695));
+    // Tab moves on to the next control, as in every other box of the program; it types nothing.
+    Scratch_->setTabChangesFocus(true);
     applyFont(Scratch_, kFixedFont);
 
     for (int i = 0; i < kAnswerLines; ++i) {

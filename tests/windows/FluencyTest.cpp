@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
@@ -491,6 +492,41 @@ TEST_F(FluencyTest, FrameTypeInstructionStandsInFrontOfTheQuestion) {
     click("Answer");
     click("Right");
     EXPECT_EQ(question(), "Frame two");
+}
+
+// A learner types "ab", Tab, "cd" into the scratch box: Tab goes on to the next control in the
+// tab order and types nothing, and Shift+Tab comes back.
+TEST_F(FluencyTest, TabInTheScratchBoxMovesOnAndTypesNoTab) {
+    ASSERT_TRUE(start(Order));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto focus = [] { return QApplication::focusWidget(); };
+    auto name = [&focus] { return focus() ? focus()->objectName().toStdString() : std::string("<nothing>"); };
+    auto scratchText = [this] { return scratch()->toPlainText().toStdString(); };
+    auto type = [&focus](const char* keys) {
+        for (const char* k = keys; *k; ++k) QTest::keyClick(focus(), *k);
+    };
+    ASSERT_EQ(focus(), scratch());
+
+    type("ab");
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    type("cd");
+    EXPECT_EQ(scratchText(), "ab");
+    EXPECT_EQ(name(), "Previous");
+    QTest::keyClick(focus(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(name(), "Scratch");
+    type("ef");
+    EXPECT_EQ(scratchText(), "abef");
+
+    // With the answer shown, Tab goes round every control on the screen in the tab order.
+    click("Answer");
+    std::vector<std::string> round;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        round.push_back(name());
+    }
+    EXPECT_EQ(round, (std::vector<std::string>{"Previous", "Stop", "Right", "Wrong", "Skip", "Scratch"}));
+    EXPECT_EQ(scratchText(), "abef");
 }
 
 // Timer1 is set by the steady clock: fired 2.5 s late, it counts the three seconds that have
