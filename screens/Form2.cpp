@@ -219,8 +219,7 @@ void Form2::drillClicked(int index) {
     try {
         // Both names become file names; a unit that cannot be named is not started, and
         // nothing is written for it.
-        std::string listPath = unitListPath(m_);
-        requireSafeName(entry(m_.s.unitnames, index), "unit", listPath);
+        requireSafeNames(m_, m_.s.modulenum, index);
     } catch (const ProgramError& error) {
         report(error, m_.contentPath("modules.txt"));
         return;
