@@ -15,15 +15,12 @@
 #include "files/UnitFile.h"
 #include "files/UnitList.h"
 #include "files/UserFile.h"
-#include "platform/Disk.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Twips.h"
-#include "screens/Form1.h"
 #include "screens/Form3.h"
 #include "screens/Maintenance.h"
 #include "screens/Screens.h"
-#include "screens/Summary.h"
 
 namespace {
 
@@ -92,7 +89,7 @@ Form2::Form2(Module1& m, Screens& screens) : ProgramWindow(m, "Form2", "Practice
     QPushButton* exit = addButton(QStringLiteral("Exit"), "Exit", 7680, 5880, 1335, 495);
     for (QPushButton* b : {skip, command2, exit}) applyFont(b, kDefaultFont);
     connect(skip, &QPushButton::clicked, this, &Form2::openMaintenance);
-    connect(command2, &QPushButton::clicked, this, &Form2::selectNewModule);
+    connect(command2, &QPushButton::clicked, this, [this] { screens_.selectNewModule(*this); });
     connect(exit, &QPushButton::clicked, this, [this] { screens_.endProgram(); });
 }
 
@@ -225,16 +222,6 @@ void Form2::drillClicked(int index) {
     }
     if (startError) report(*startError, unitFilePath(m_));
     if (started && saved) hide();
-}
-
-void Form2::selectNewModule() {
-    runIgnoringErrors([&] { screens_.form1().Init(); });
-    runIgnoringErrors([&] { hide(); });
-    runIgnoringErrors([&] {
-        if (screens_.summaryLoaded()) screens_.summary().hide();
-    });
-    runIgnoringErrors([&] { m_.sys.disk.closeAll(); });
-    runIgnoringErrors([&] { screens_.form1().show(); });
 }
 
 void Form2::openMaintenance() {

@@ -31,7 +31,6 @@ private:
     void limitClicked(int index);
     void minutesChanged(const QString& text);
     void drillClicked(int index);
-    void selectNewModule();
     void openMaintenance();
 
     // One box for a file this screen cannot use; the screen stays as far as it got.

@@ -3,16 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/ContentErrors.h"
 #include "core/Module1.h"
 #include "drill/RunFigures.h"
 #include "files/NumberForms.h"
-#include "platform/Disk.h"
 #include "platform/Locale.h"
 #include "platform/NumberText.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Twips.h"
-#include "screens/Form1.h"
 #include "screens/Form2.h"
 #include "screens/Screens.h"
 
@@ -92,10 +89,4 @@ void Summary::Drill_Click() {
     hide();
 }
 
-void Summary::Command2_Click() {
-    runIgnoringErrors([&] { screens_.form1().Init(); });
-    runIgnoringErrors([&] { hide(); });
-    runIgnoringErrors([&] { m_.sys.disk.closeAll(); });
-    runIgnoringErrors([&] { screens_.form1().show(); });
-    runIgnoringErrors([&] { hide(); });
-}
+void Summary::Command2_Click() { screens_.selectNewModule(*this); }
