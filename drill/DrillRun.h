@@ -72,8 +72,9 @@ public:
     // One tick of Timer1: one more second, and the end of the run at the time limit.
     void tick();
     // Timer1 fired: every tick due by the steady clock is counted, however late the timer
-    // came, and the timer is set for the next one. Tick n is due n seconds after the first
-    // frame showed, less the time the timer was held for a box of the removal list.
+    // came, and the timer is set for the next one. Tick n is due once n seconds have run since
+    // the first frame showed; the time the timer is held while the removal list is written or
+    // read again (and any box that asks for the disk meanwhile) does not run.
     void timerFired();
 
     DrillStage stage() const { return stage_; }
