@@ -60,16 +60,17 @@ TEST_F(ContentProblemsTest, TheUnitFileScanTellsEveryFaultTheDrillStopsAtTheFirs
     d.framecount = 7;
     scanUnitFile(m, d, kept);
     const std::string question = "; a question line cannot be a marker word.";
-    EXPECT_EQ(kept.told,
-              (std::vector<Told>{
-                  {true, 2, "Line 2 must be a marker line (id, norand or noskip), not \"ID\"."},
-                  {true, 4, "The marker word \"id\" stands among the question lines of the frame that begins at line 3" +
-                                question},
-                  {true, 9,
-                   "The marker word \"noskip\" stands among the question lines of the frame that begins at line 8" +
-                       question},
-                  {true, 13, "The file ends inside the frame that begins at line 13, before its line \"ans\"."},
-              }));
+    EXPECT_EQ(
+        kept.told,
+        (std::vector<Told>{
+            {true, 2, "Line 2 must be a marker line (id, norand or noskip), not \"ID\"."},
+            {true, 4,
+             "The marker word \"id\" stands among the question lines of the frame that begins at line 3" + question},
+            {true, 9,
+             "The marker word \"noskip\" stands among the question lines of the frame that begins at line 8" +
+                 question},
+            {true, 13, "The file ends inside the frame that begins at line 13, before its line \"ans\"."},
+        }));
     EXPECT_EQ(d.framecount, 0);  // no count of a file that cannot be used
     try {
         countframes(m, d);
@@ -117,7 +118,8 @@ TEST_F(ContentProblemsTest, TheUnitListTellsEveryFaultAndEachUnitOnce) {
         write("units", lines);
         std::vector<std::pair<std::string, int>> units;
         Kept kept(false);
-        readunitlist(m, [&](int, const std::string& name, int line) { units.emplace_back(name, line); }, kept);
+        readunitlist(
+            m, [&](int, const std::string& name, int line) { units.emplace_back(name, line); }, kept);
         EXPECT_EQ(kept.told, (std::vector<Told>{
                                  {true, 3, "The unit list names the unit \"A\" a second time (first at line 1)."},
                                  {true, 26,

@@ -9,6 +9,7 @@
 #include "files/FileLines.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
+#include "tools/content/ContentCheck.h"
 #include "tools/content/Export.h"
 #include "tools/content/FolderCipher.h"
 #include "tools/content/Import.h"
@@ -163,10 +164,18 @@ int runCipher(const std::vector<std::string>& arguments, Disk& disk, const std::
     return 0;
 }
 
+int runCheck(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+    const Words w = wordsOf(arguments, {}, {}, "folder");
+    const CheckReport report = checkContent(disk, key, w.positional[0]);
+    output.out += reportText(report);
+    return report.errors() > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 std::string contentToolUsage() {
-    return "usage: vantaro-content import TABLE --module NAME --unit NAME [--content FOLDER] [--aim N]\n"
+    return "usage: vantaro-content check FOLDER\n"
+           "       vantaro-content import TABLE --module NAME --unit NAME [--content FOLDER] [--aim N]\n"
            "                              [--format tsv|csv] [--header] [--norand] [--noskip] [--replace]\n"
            "       vantaro-content export FOLDER --module NAME --unit NAME [--format tsv|csv] [--header] [-o FILE]\n"
            "       vantaro-content encrypt FOLDER\n"
@@ -186,6 +195,7 @@ int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const 
     try {
         if (arguments.empty()) throw UsageError{"no command given."};
         const std::string& command = arguments[0];
+        if (command == "check") return runCheck(arguments, disk, key, output);
         if (command == "import") return runImport(arguments, disk, key, output);
         if (command == "export") return runExport(arguments, disk, key, output);
         if (command == "encrypt") return runCipher(arguments, disk, key, output, CipherDirection::Encipher);
