@@ -54,10 +54,15 @@ std::string oneDecimal(double value) {
     return std::string(buffer, end);
 }
 
-std::string celerationLabel(double weeklyFactor) {
+std::string celerationFactorText(double weeklyFactor) {
     if (!(weeklyFactor > 0) || !std::isfinite(weeklyFactor)) return "?";
-    if (weeklyFactor >= 1.0) return "x" + oneDecimal(weeklyFactor) + " per week";
-    return "/" + oneDecimal(1.0 / weeklyFactor) + " per week";
+    if (weeklyFactor >= 1.0) return "x" + oneDecimal(weeklyFactor);
+    return "/" + oneDecimal(1.0 / weeklyFactor);
+}
+
+std::string celerationLabel(double weeklyFactor) {
+    std::string factor = celerationFactorText(weeklyFactor);
+    return factor == "?" ? factor : factor + " per week";
 }
 
 }  // namespace chart

@@ -30,6 +30,8 @@ std::optional<Celeration> fitCeleration(const std::vector<RatePoint>& points, in
 
 // "x2.0 per week" for a weekly factor of 2, "/2.0 per week" for a factor of one half.
 std::string celerationLabel(double weeklyFactor);
+// The same without " per week": "x2.0", "/2.0".
+std::string celerationFactorText(double weeklyFactor);
 
 // value with one decimal, "." whatever the locale ("2.0", "12.5").
 std::string oneDecimal(double value);

@@ -36,7 +36,8 @@ TEST(CommandLine, WritesCsvPngAndSvgOfTheChosenPair) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("1 line skipped"))) << r.err.toStdString();
     auto csv = chart::readFileBytes(out.filePath(QStringLiteral("m.csv")).toStdString());
     ASSERT_TRUE(csv);
-    const std::string head = "Date,Corrects,Incorrects,Minutes\r\n2026-11-09,25,0,5\r\n2026-11-10,30,1,5\r\n";
+    const std::string head =
+        "Date,Corrects,Incorrects,Minutes,Decision\r\n2026-11-09,25,0,5,\r\n2026-11-10,30,1,5,\r\n";
     EXPECT_EQ(csv->substr(0, head.size()), head);
     QImage png(out.filePath(QStringLiteral("m.png")));
     EXPECT_EQ(png.size(), QSize(1280, 820));
@@ -52,7 +53,8 @@ TEST(CommandLine, DefaultPairIsTheFirst) {
     EXPECT_EQ(r.exitCode, 0);
     auto csv = chart::readFileBytes(out.filePath(QStringLiteral("g.csv")).toStdString());
     ASSERT_TRUE(csv);
-    const std::string head = "Date,Corrects,Incorrects,Minutes\r\n2026-10-05,16,12,1\r\n2026-10-05,14,13,1\r\n";
+    const std::string head =
+        "Date,Corrects,Incorrects,Minutes,Decision\r\n2026-10-05,16,12,1,\r\n2026-10-05,14,13,1,\r\n";
     EXPECT_EQ(csv->substr(0, head.size()), head);
 }
 
