@@ -138,9 +138,10 @@ void ChartWindow::buildMenus() {
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    // The keys are given, not taken from the platform's standard keys: some platforms have no Quit.
     const QString png = QStringLiteral("PNG image (*.png)"), svg = QStringLiteral("SVG image (*.svg)");
     const QString pdf = QStringLiteral("PDF document (*.pdf)"), csv = QStringLiteral("CSV table (*.csv)");
-    add(QStringLiteral("Save as &PNG..."), "savePng", QKeySequence::Save, [this, png] {
+    add(QStringLiteral("Save as &PNG..."), "savePng", QKeySequence(Qt::CTRL | Qt::Key_S), [this, png] {
         saveAs(QStringLiteral("Save the chart as PNG"), png, QStringLiteral(".png"),
                [this](const std::string& p) { return savePng(p); });
     });
@@ -161,10 +162,10 @@ void ChartWindow::buildMenus() {
                [this](const std::string& p) { return saveCsv(p, true); });
     });
     file->addSeparator();
-    add(QStringLiteral("&Print..."), "print", QKeySequence::Print, [this] { print(); });
+    add(QStringLiteral("&Print..."), "print", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); });
     file->addSeparator();
-    add(QStringLiteral("&Close"), "close", QKeySequence::Close, [this] { close(); });
-    add(QStringLiteral("&Quit"), "quit", QKeySequence::Quit, [] { QApplication::closeAllWindows(); });
+    add(QStringLiteral("&Close"), "close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+    add(QStringLiteral("&Quit"), "quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QApplication::closeAllWindows(); });
 }
 
 int ChartWindow::currentPair() const { return list_->currentIndex(); }

@@ -90,7 +90,7 @@ void ClassWindow::buildMenus() {
     file->setObjectName(QStringLiteral("fileMenu"));
     QAction* save = file->addAction(QStringLiteral("Save as &CSV..."));
     save->setObjectName(QStringLiteral("saveCsv"));
-    save->setShortcut(QKeySequence::Save);
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(save, &QAction::triggered, this, [this] {
         const QString caption = QStringLiteral("Save the class table as CSV"), name = QStringLiteral("class.csv");
         const QString filter = QStringLiteral("CSV table (*.csv)");
@@ -103,12 +103,12 @@ void ClassWindow::buildMenus() {
     });
     QAction* again = file->addAction(QStringLiteral("&Read the folder again"));
     again->setObjectName(QStringLiteral("reload"));
-    again->setShortcut(QKeySequence::Refresh);
+    again->setShortcut(QKeySequence(Qt::Key_F5));
     connect(again, &QAction::triggered, this, &ClassWindow::reload);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"));
     quit->setObjectName(QStringLiteral("quit"));
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
 }
 
