@@ -63,12 +63,12 @@ void flagByAimLine(const ChartInput& input, PhaseFacts& phase) {
 // phase whose right answers give no fit over seven days or more is under it too.
 std::vector<bool> underMinimum(const ChartInput& input, const PhaseFacts& phase) {
     std::vector<bool> under;
-    std::vector<RatePoint> soFar;
+    CelerationSeries soFar;
     for (std::size_t i = phase.firstPoint; i < phase.endPoint; ++i) {
-        soFar.push_back({input.points[i].day, input.points[i].run.rightPerMinute});
+        soFar.add({input.points[i].day, input.points[i].run.rightPerMinute});
         bool held = false;
         if (soFar.size() >= kDaysForCelerationRule) {
-            auto fit = fitCeleration(soFar, input.fitDays);
+            auto fit = soFar.fit(input.fitDays);
             held = !fit || fit->weeklyFactor() < kMinimumWeeklyCeleration;
         }
         under.push_back(held);

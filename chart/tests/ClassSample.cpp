@@ -28,22 +28,27 @@ std::string enciphered(const std::string& plain, const std::string& key) {
     return out;
 }
 
-// Right answers that grow by weekly a week from start, day by day.
-std::vector<DayCounts> growing(double start, double weekly, int days, int wrong = 3) {
+// Right answers that grow by weekly a week from start, day by day; wrong ones from 6 falling by
+// a third of that.
+std::vector<DayCounts> growing(double start, double weekly, int days) {
     std::vector<DayCounts> counts;
     for (int d = 0; d < days; ++d)
-        counts.push_back({static_cast<int>(std::lround(start * std::pow(weekly, d / 7.0))), wrong});
+        counts.push_back({static_cast<int>(std::lround(start * std::pow(weekly, d / 7.0))),
+                          static_cast<int>(std::lround(6 / std::pow(weekly, d / 21.0)))});
     return counts;
 }
 
 }  // namespace
 
-std::vector<ExpectedRow> writeClassFolder(const std::string& folder, int learners, const std::string& key) {
+std::vector<ExpectedRow> writeClassFolder(const std::string& folder, int learners, const std::string& key,
+                                          const std::vector<std::string>& names) {
     std::vector<ExpectedRow> rows;
     const int firstMonday = dayNumber(2026, 9, 7);
     for (int i = 0; i < learners; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Learner %02d", i + 1);
+        char numbered[32];
+        std::snprintf(numbered, sizeof numbered, "Learner %02d", i + 1);
+        const std::string name =
+            static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : numbered;
         const std::string relative = std::string(i % 2 ? "4b/" : "4a/") + name;
         const int start = firstMonday + i % 7;
         std::string log, notes;

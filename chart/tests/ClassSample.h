@@ -16,7 +16,9 @@ struct ExpectedRow {
 // Writes a class folder of learners' data folders, two classes deep ("4a/Learner 01/data"), each
 // learner in one of five ways: steady growth above the line of progress, the last three days
 // below it, flat practice without an aim date, the aim met, or two units. Every sixth learner's
-// log is only enciphered (record.enc). The rows the class view must give, in its order.
-std::vector<ExpectedRow> writeClassFolder(const std::string& folder, int learners, const std::string& key);
+// log is only enciphered (record.enc). Learners are "Learner 01" and on, or the names given. The
+// rows the class view must give, in its order.
+std::vector<ExpectedRow> writeClassFolder(const std::string& folder, int learners, const std::string& key,
+                                          const std::vector<std::string>& names = {});
 
 }  // namespace chart::testing

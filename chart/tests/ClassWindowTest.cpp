@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -112,4 +114,17 @@ TEST(ClassWindow, SavesTheTableAndReadsTheFolderAgain) {
     window.findChild<QAction*>(QStringLiteral("reload"))->trigger();
     EXPECT_EQ(window.tableView()->model()->rowCount(), 5);
     EXPECT_EQ(cell(window.tableView(), 4, 0), QStringLiteral("New"));
+}
+
+// The class folder that the README's picture of the class view shows (scripts/render-chart-images.sh
+// takes it from the render folder).
+TEST(ChartDocImages, ClassFolderForThePicture) {
+    const std::string folder = std::string(VANTARO_RENDER_DIR) + "/chart-docs/class";
+    std::filesystem::remove_all(folder);
+    const std::vector<std::string> names = {"Amira", "Ben",  "Chloe", "Dev",   "Elif", "Finn",
+                                            "Grace", "Hugo", "Isla",  "Jonas", "Kaya", "Leo"};
+    auto expected = chart::testing::writeClassFolder(folder, static_cast<int>(names.size()), kKey, names);
+    ClassTable table = loadClass(folder, std::nullopt, kKey, 0, false);
+    EXPECT_EQ(table.learners, names.size());
+    EXPECT_EQ(table.rows.size(), expected.size());
 }

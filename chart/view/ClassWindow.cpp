@@ -128,7 +128,17 @@ void ClassWindow::fill() {
             auto* item = new QStandardItem(shown);
             item->setData(sortValue(row, c, shown), kSortRole);
             if (c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 11 && row.decision) item->setToolTip(fromCp1252(row.decision->text));
+            // The two cells a teacher looks for, in the chart's colours.
+            if (c == 11 && row.decision) {
+                item->setToolTip(fromCp1252(row.decision->text));
+                item->setForeground(QColor(150, 40, 180));
+            }
+            if (c == 10 && row.aimMetDay) item->setForeground(QColor(0, 140, 70));
+            if ((c == 10 && row.aimMetDay) || (c == 11 && row.decision)) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
             items.push_back(item);
         }
         items.front()->setData(static_cast<int>(r), kRowRole);
