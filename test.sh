@@ -5,6 +5,7 @@
 #   build/       the normal build and its tests
 #   build-asan/  the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   build-fuzz/  the libFuzzer targets
+#   build-deb/   the Debian package
 set -uo pipefail
 cd "$(dirname "$0")"
 export QT_QPA_PLATFORM=offscreen
@@ -45,12 +46,21 @@ sanitizers() {
         ctest --test-dir build-asan --output-on-failure -j"$jobs"
 }
 fuzz_smoke() { scripts/fuzz.sh; }
+install_check() { scripts/check-install.sh build; }
+package_check() {
+    local deb
+    deb=$(scripts/package.sh)
+    scripts/check-package.sh "$deb"
+}
 
 phase "install what is missing" install_deps
 if [ $ok = yes ]; then
     phase "format" check_format
     phase "build" build_normal
-    if [ $ok = yes ]; then phase "tests" run_tests; else skip "tests" "build"; fi
+    built=$ok
+    if [ $built = yes ]; then phase "tests" run_tests; else skip "tests" "build"; fi
+    if [ $built = yes ]; then phase "install check" install_check; else skip "install check" "build"; fi
+    phase "package (build and check)" package_check
     phase "sanitizers (build and tests)" sanitizers
     phase "fuzz smoke" fuzz_smoke
 fi

@@ -19,6 +19,8 @@
 #include "chart/view/ClassWindow.h"
 #include "chart/view/Render.h"
 #include "core/Settings.h"
+#include "core/Version.h"
+#include "desktop/ProgramIcon.h"
 #include "files/NumberForms.h"
 #include "platform/PosixDisk.h"
 #include "platform/ProgramError.h"
@@ -141,6 +143,10 @@ int main(int argc, char** argv) {
         std::fputs(chart::kUsage, stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("vantaro-chart %s\n", kVantaroVersion);
+        return 0;
+    }
     if (!o.error.empty()) {
         complain(o.error);
         std::fputs(chart::kUsage, stderr);
@@ -159,6 +165,7 @@ int main(int argc, char** argv) {
         chart::ClassTable table = chart::loadClass(o.classFolder, content, key, o.fitDays, o.enciphered);
         if (!o.csv.empty()) return exportClass(o, table);
         QApplication app(argc, argv);
+        useProgramIdentity("vantaro-chart");
         if (table.learners == 0) {
             std::string why = "No learner's folder (one that holds data/record.txt or data/record.enc) read in " +
                               o.classFolder + ".";
@@ -188,6 +195,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    useProgramIdentity("vantaro-chart");
     if (o.dataFolder.empty()) {
         QString folder =
             QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), QString(),

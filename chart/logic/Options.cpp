@@ -15,6 +15,7 @@ const char* const kUsage =
     "       vantaro-chart DATAFOLDER --module NAME --unit NAME [--add-phase YYYY-MM-DD LABEL]\n"
     "                     [--set-aim RATE YYYY-MM-DD]\n"
     "       vantaro-chart --class FOLDER [--content FOLDER] [--csv FILE] [--fit-days N] [--enciphered]\n"
+    "       vantaro-chart --help | --version\n"
     "Charts data/record.txt (or data/record.enc) of the data folder on a daily Standard Celeration\n"
     "Chart. With --png, --svg, --pdf or --csv the chart of one module/unit pair is written and no\n"
     "window opens; --module and --unit choose the pair (default: the first pair of the log).\n"
@@ -61,6 +62,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             return true;
         };
         if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--enciphered") o.enciphered = true;
         else if (a == "--csv-best-of-day") o.csvBestOfDay = true;
         else if (a == "--content") value(o.contentFolder);

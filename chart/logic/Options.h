@@ -9,6 +9,7 @@ namespace chart {
 //               [--csv-best-of-day] [--module NAME] [--unit NAME] [--fit-days N] [--enciphered]
 //               [--add-phase YYYY-MM-DD LABEL] [--set-aim RATE YYYY-MM-DD]
 // vantaro-chart --class FOLDER [--content FOLDER] [--csv FILE] [--fit-days N] [--enciphered]
+//               | --help | --version
 struct Options {
     std::string dataFolder;  // empty: not given
     std::string contentFolder;
@@ -29,6 +30,7 @@ struct Options {
     std::optional<AddPhase> addPhase;
     std::optional<SetAim> setAim;
     bool help = false;
+    bool version = false;
     std::string error;  // not empty: the command line is wrong
     bool headless() const { return !png.empty() || !svg.empty() || !pdf.empty() || !csv.empty(); }
     bool writesNotes() const { return addPhase || setAim; }

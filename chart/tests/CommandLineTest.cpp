@@ -9,6 +9,7 @@
 #include "ClassSample.h"
 #include "chart/logic/ClassView.h"
 #include "chart/logic/Content.h"
+#include "core/Version.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
@@ -59,6 +60,12 @@ TEST(CommandLine, DefaultPairIsTheFirst) {
     const std::string head =
         "Date,Corrects,Incorrects,Minutes,Decision\r\n2026-10-05,16,12,1,\r\n2026-10-05,14,13,1,\r\n";
     EXPECT_EQ(csv->substr(0, head.size()), head);
+}
+
+TEST(CommandLine, VersionIsTheProjects) {
+    ChartRun r = runChart({QStringLiteral("--version")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.toStdString(), std::string("vantaro-chart ") + kVantaroVersion + "\n");
 }
 
 TEST(CommandLine, SaysWhatIsWrong) {
