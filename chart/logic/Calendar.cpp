@@ -12,8 +12,8 @@ int dayNumber(int year, int month, int day) {
     return era * 146097 + doe - 719468;
 }
 
-CivilDate civilDate(int z) {
-    z += 719468;
+CivilDate civilDate(int days) {
+    const int z = days + 719468;
     const int era = (z >= 0 ? z : z - 146096) / 146097;
     const int doe = z - era * 146097;
     const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -24,9 +24,9 @@ CivilDate civilDate(int z) {
     return {yoe + era * 400 + (m <= 2), m, d};
 }
 
-int weekdayOf(int n) { return ((n % 7) + 7 + 4) % 7; }  // 1 January 1970 was a Thursday
+int weekdayOf(int days) { return ((days % 7) + 7 + 4) % 7; }  // 1 January 1970 was a Thursday
 
-int sundayOnOrBefore(int n) { return n - weekdayOf(n); }
+int sundayOnOrBefore(int days) { return days - weekdayOf(days); }
 
 namespace {
 std::string padded(int value, int width) {
@@ -36,19 +36,19 @@ std::string padded(int value, int width) {
 }
 }  // namespace
 
-std::string isoDate(int n) {
-    CivilDate c = civilDate(n);
+std::string isoDate(int days) {
+    CivilDate c = civilDate(days);
     return padded(c.year, 4) + "-" + padded(c.month, 2) + "-" + padded(c.day, 2);
 }
 
-std::string monthDay(int n) {
+std::string monthDay(int days) {
     static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    CivilDate c = civilDate(n);
+    CivilDate c = civilDate(days);
     return std::string(names[c.month - 1]) + " " + std::to_string(c.day);
 }
 
-std::string shortDate(int n) { return monthDay(n) + ", " + std::to_string(civilDate(n).year); }
+std::string shortDate(int days) { return monthDay(days) + ", " + std::to_string(civilDate(days).year); }
 
 std::optional<int> parseIsoDate(std::string_view t) {
     if (t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
@@ -65,6 +65,7 @@ std::optional<int> parseIsoDate(std::string_view t) {
     CivilDate back = civilDate(n);  // 2026-02-30 comes back as March: no date
     if (back.month != month || back.day != day) return std::nullopt;
     return n;
+}
 }
 
 }  // namespace chart

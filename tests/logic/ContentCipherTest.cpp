@@ -23,7 +23,7 @@ protected:
     std::string out() const { return temp / "out.enc"; }
 
     // Runs the tool as its command line would and returns the exit code.
-    int run(std::vector<std::string> arguments) { return runCipherTool(arguments, disk, "VTR", message); }
+    int run(const std::vector<std::string>& arguments) { return runCipherTool(arguments, disk, "VTR", message); }
 
     TempFolder temp;
     PosixDisk disk;
