@@ -66,6 +66,5 @@ std::optional<int> parseIsoDate(std::string_view t) {
     if (back.month != month || back.day != day) return std::nullopt;
     return n;
 }
-}
 
 }  // namespace chart

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "ClassSample.h"
+#include "SystemTools.h"
 #include "chart/logic/ClassView.h"
 #include "chart/logic/Content.h"
 #include "core/Version.h"
@@ -91,14 +92,6 @@ TEST(CommandLine, SaysWhatIsWrong) {
 
 namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
-int pdfPagesOf(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(30000);
-    QString info = QString::fromUtf8(p.readAllStandardOutput());
-    int at = info.indexOf(QStringLiteral("Pages:"));
-    return at < 0 ? -1 : info.mid(at + 6, info.indexOf(QLatin1Char('\n'), at) - at - 6).trimmed().toInt();
-}
 }  // namespace
 
 TEST(CommandLine, AddPhaseAndSetAimWriteTheNotesTheChartThenShows) {
@@ -128,7 +121,7 @@ TEST(CommandLine, AddPhaseAndSetAimWriteTheNotesTheChartThenShows) {
     EXPECT_NE(svg.find(">Oct 19: Timed practice</text>"), std::string::npos);
     EXPECT_NE(svg.find(">Aim 60</text>"), std::string::npos);
     EXPECT_NE(svg.find("<polygon"), std::string::npos);  // the aim star
-    EXPECT_EQ(pdfPagesOf(q(t / "c.pdf")), 1);
+    EXPECT_EQ(chart::testing::pdfPages(q(t / "c.pdf")), 1);
     std::string days = readFile(t / "days.csv");
     EXPECT_EQ(
         days.rfind("Date,Corrects,Incorrects,Minutes,Decision\r\n2026-10-05,16,12,1,\r\n2026-10-06,17,11,1,\r\n", 0),

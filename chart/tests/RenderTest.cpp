@@ -4,12 +4,11 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include "SampleLog.h"
+#include "SystemTools.h"
 
 #include "chart/logic/Calendar.h"
 #include "chart/logic/Content.h"
@@ -110,14 +109,6 @@ std::vector<const Shape*> shapesOf(const Scene& s, Shape::Kind kind) {
 bool near(QColor c, Color want, int tolerance = 40) {
     return std::abs(c.red() - want.r) + std::abs(c.green() - want.g) + std::abs(c.blue() - want.b) <= tolerance;
 }
-// Runs a tool of the system and gives its standard output; fails the test when it fails.
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 }  // namespace
 
 TEST(Render, PngShowsThePhaseLineTheAimStarAndTheFlag) {
@@ -184,10 +175,11 @@ TEST(Render, SvgParsesAndHoldsTheSameLabels) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(svgOf(scene)));
     file.close();
-    run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+    chart::testing::runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
     // Every text of the picture, in the same order: //text by XPath.
-    QString shown = run(QStringLiteral("xmllint"),
-                        {QStringLiteral("--xpath"), QStringLiteral("//*[local-name()='text']/text()"), path});
+    QString shown =
+        chart::testing::runTool(QStringLiteral("xmllint"),
+                                {QStringLiteral("--xpath"), QStringLiteral("//*[local-name()='text']/text()"), path});
     QStringList expected;
     for (const Shape& s : scene.shapes)
         if (s.kind == Shape::Kind::Text && !s.text.empty()) expected << fromCp1252(s.text);
@@ -208,8 +200,8 @@ TEST(Render, PdfIsOnePage) {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("decide.pdf")).toStdString();
     ASSERT_TRUE(writePdf(decideScene(), path, QStringLiteral("Reading / Sight-words")));
-    QString info = run(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    QString info = chart::testing::runTool(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+    EXPECT_EQ(chart::testing::pdfPages(QString::fromStdString(path)), 1) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Reading / Sight-words"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)"))) << info.toStdString();  // landscape
     EXPECT_FALSE(writePdf(decideScene(), dir.filePath(QStringLiteral("no/such/folder/x.pdf")).toStdString(),

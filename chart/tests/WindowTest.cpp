@@ -11,10 +11,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
-#include <QProcess>
 #include <QTimer>
 
 #include "SampleLog.h"
+#include "SystemTools.h"
 #include "chart/logic/Calendar.h"
 #include "chart/logic/Content.h"
 #include "chart/logic/Document.h"
@@ -53,15 +53,6 @@ struct DecideCopy {
     std::string notesPath() const { return folder / "data/chart.txt"; }
     LoadedLog log() const { return loadLog(folder.path(), false, cipherKeySetting(), {}); }
 };
-
-int pdfPages(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(30000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
-    return -1;
-}
 
 }  // namespace
 
@@ -159,7 +150,7 @@ TEST(ChartWindow, FileMenuSavesWhatIsShownAndPrints) {
 
     EXPECT_EQ(QImage(QString::fromStdString(out / "chart.png")).size(), QSize(1280, 820));
     EXPECT_NE(readFile(out / "chart.svg").find(">Decision due since Dec 2:</text>"), std::string::npos);
-    EXPECT_EQ(pdfPages(QString::fromStdString(out / "chart.pdf")), 1);
+    EXPECT_EQ(chart::testing::pdfPages(QString::fromStdString(out / "chart.pdf")), 1);
     std::string runs = readFile(out / "runs.csv"), days = readFile(out / "days.csv");
     EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 1 + 46);  // header and every run
     EXPECT_EQ(std::count(days.begin(), days.end(), '\n'), 1 + 23);  // header and one row a day
@@ -181,7 +172,7 @@ TEST(ChartWindow, FileMenuSavesWhatIsShownAndPrints) {
     printer.setOutputFileName(QString::fromStdString(out / "printed.pdf"));
     printer.setPageOrientation(QPageLayout::Landscape);
     EXPECT_TRUE(window.printOn(printer));
-    EXPECT_EQ(pdfPages(QString::fromStdString(out / "printed.pdf")), 1);
+    EXPECT_EQ(chart::testing::pdfPages(QString::fromStdString(out / "printed.pdf")), 1);
 }
 
 TEST(ChartWindow, RightClickOnADayAddsAPhaseTheChartShows) {

@@ -63,10 +63,10 @@ QPointF ChartView::widgetPointOf(double sceneX, double sceneY) const {
     return QPointF((width() - scene_.width * s) / 2 + sceneX * s, (height() - scene_.height * s) / 2 + sceneY * s);
 }
 
-std::optional<ChartPoint> ChartView::chartPointAt(QPointF p) const {
+std::optional<ChartPoint> ChartView::chartPointAt(QPointF widgetPoint) const {
     double s = scale();
     QPointF origin = widgetPointOf(0, 0);
-    return chart::chartPointAt(scene_, (p.x() - origin.x()) / s, (p.y() - origin.y()) / s);
+    return chart::chartPointAt(scene_, (widgetPoint.x() - origin.x()) / s, (widgetPoint.y() - origin.y()) / s);
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
@@ -131,7 +131,7 @@ QSize ChartWindow::fittedSize(const QSize& available) {
 void ChartWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    auto add = [&](const QString& text, const char* name, QKeySequence keys, auto slot) {
+    auto add = [&](const QString& text, const char* name, const QKeySequence& keys, auto slot) {
         QAction* a = file->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         if (!keys.isEmpty()) a->setShortcut(keys);
