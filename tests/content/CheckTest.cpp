@@ -55,7 +55,9 @@ TEST_P(CheckFixtures, ReportsEachProblemWithItsFileAndLineAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CheckFixtures, ::testing::ValuesIn(checkFixtures()),
-                         [](const ::testing::TestParamInfo<CheckFixture>& kind) { return testNameOf(kind.param.name); });
+                         [](const ::testing::TestParamInfo<CheckFixture>& kind) {
+                             return testNameOf(kind.param.name);
+                         });
 
 TEST(Check, TheBundledSamplesHaveNoErrorAndNoWarning) {
     PosixDisk disk;

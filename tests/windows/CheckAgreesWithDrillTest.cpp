@@ -110,6 +110,8 @@ TEST_P(CheckAgreesWithDrill, TheDrillRefusesExactlyTheFilesTheCheckCallsErrors) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CheckAgreesWithDrill, ::testing::ValuesIn(checkFixtures()),
-                         [](const ::testing::TestParamInfo<CheckFixture>& kind) { return testNameOf(kind.param.name); });
+                         [](const ::testing::TestParamInfo<CheckFixture>& kind) {
+                             return testNameOf(kind.param.name);
+                         });
 
 }  // namespace

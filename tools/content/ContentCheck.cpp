@@ -8,12 +8,12 @@
 #include "core/DiskErrorPolicy.h"
 #include "drill/DrillState.h"
 #include "files/ContentProblems.h"
+#include "files/FileLines.h"
 #include "files/ModuleList.h"
 #include "files/RemovalList.h"
 #include "files/UnitFile.h"
 #include "files/UnitList.h"
 #include "platform/Disk.h"
-#include "files/FileLines.h"
 #include "platform/ProgramError.h"
 #include "platform/TextCode.h"
 #include "tools/content/ContentFolder.h"
@@ -82,8 +82,8 @@ private:
                 e.file().empty() ? list : e.file());
             return;
         }
-        const std::string what = e.file().empty() || e.file() == list ? e.description()
-                                                                       : shown(e.file()) + ": " + e.description();
+        const std::string what =
+            e.file().empty() || e.file() == list ? e.description() : shown(e.file()) + ": " + e.description();
         add(Severity::Error, list, line, what + hint, e.file().empty() ? list : e.file());
     }
 
@@ -124,8 +124,8 @@ private:
                         quoted(box) + ".",
                     path);
             else
-                add(Severity::Error, path, 0, "The program ends reading the module list with the box " + quoted(box) + ".",
-                    path);
+                add(Severity::Error, path, 0,
+                    "The program ends reading the module list with the box " + quoted(box) + ".", path);
             report_.ends = true;
             return;
         }
@@ -139,7 +139,8 @@ private:
         if (!stored.empty()) {
             TextMix mix;
             for (std::size_t i = 0; i < stored.size(); ++i)
-                mix.see(i == 0 ? withoutByteOrderMark(stored[0]) : std::string_view(stored[i]), static_cast<int>(i + 1));
+                mix.see(i == 0 ? withoutByteOrderMark(stored[0]) : std::string_view(stored[i]),
+                        static_cast<int>(i + 1));
             if (mix.mixed()) {
                 const ProgramError w = mixedEncodings(path, mix);
                 add(Severity::Warning, w.file(), w.line(), w.description());
@@ -165,8 +166,9 @@ private:
             if (lookAlike(names[j], names[k]))
                 add(Severity::Warning, list, line,
                     std::string("The ") + kind + " name " + quoted(names[k]) + " differs from " + quoted(names[j]) +
-                        where + " only in letter case or by blanks at either end; learners cannot tell them apart, "
-                                "and some file systems cannot either.");
+                        where +
+                        " only in letter case or by blanks at either end; learners cannot tell them apart, "
+                        "and some file systems cannot either.");
         }
         return true;
     }
@@ -183,8 +185,8 @@ private:
         }
         const std::string moduleFolder = m().contentPath(module);
         if (!disk_.entryExists(moduleFolder)) {
-            add(Severity::Error, modulesPath, line, "The module folder " + quoted(shown(moduleFolder)) + " does not exist.",
-                listPath);
+            add(Severity::Error, modulesPath, line,
+                "The module folder " + quoted(shown(moduleFolder)) + " does not exist.", listPath);
             return;
         }
 

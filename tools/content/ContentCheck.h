@@ -20,7 +20,7 @@ struct CheckReport {
     std::vector<CheckProblem> problems;  // in the order the drill program meets them
     int modules = 0;
     int units = 0;
-    int frames = 0;    // of the units that can be drilled
+    int frames = 0;     // of the units that can be drilled
     bool ends = false;  // the program would end at its start
     int errors() const;
     int warnings() const;
