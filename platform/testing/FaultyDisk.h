@@ -48,6 +48,8 @@ public:
     // beginClose counts as the file's close; its finish is a step of its own.
     int beginClose(int file) override;
     void finishClose(int ticket) override;
+    // Passed on as it is: no fault is injected into the start's claim.
+    bool claimDataFolder(const std::string& datafolder) override { return real_.claimDataFolder(datafolder); }
 
 private:
     void check(DiskOp op, const std::string& path);

@@ -459,6 +459,7 @@ public:
     bool atEnd(int f) override { return real_.atEnd(f); }
     void close(int f) override { real_.close(f); }
     void closeAll() override { real_.closeAll(); }
+    bool claimDataFolder(const std::string& d) override { return real_.claimDataFolder(d); }
 
 private:
     Disk& real_;

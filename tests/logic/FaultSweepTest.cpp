@@ -10,6 +10,7 @@
 #include "files/RecordLog.h"
 #include "files/RemovalList.h"
 #include "tests/logic/FaultSweep.h"
+#include "tests/support/Replacements.h"
 
 namespace {
 
@@ -244,7 +245,7 @@ TEST(FaultSweepFinds, AReplacementLeftOpenIsDroppedByTheNextOne) {
     disk.close(fresh);
     EXPECT_NO_THROW(disk.closeAll());
     EXPECT_EQ(readFile(path), "Ann\r\n 5 \r\n");
-    EXPECT_FALSE(pathExists(path + ".new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
     try {
         disk.writeLine(stale, "late");
         ADD_FAILURE() << "the dropped file is still open";
@@ -269,7 +270,7 @@ TEST(FaultSweepFinds, ACloseAllDropsAReplacementThatLostALine) {
     }
     EXPECT_NO_THROW(disk.closeAll());
     EXPECT_EQ(readFile(path), "Ann\r\n 15 \r\n");
-    EXPECT_FALSE(pathExists(path + ".new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
 }
 
 std::string firstFew(const std::vector<std::string>& failures) {

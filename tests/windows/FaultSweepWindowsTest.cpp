@@ -13,6 +13,7 @@
 #include "screens/Screens.h"
 #include "screens/Summary.h"
 #include "tests/logic/FaultSweep.h"
+#include "tests/support/Replacements.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ TEST(FaultSweepWindowsFinds, ARewriteCutShortIsNotCommittedBySelectNewModule) {
     EXPECT_NE(w.boxes.last().text.find("user.txt, cannot be used."), std::string::npos) << w.boxes.last().text;
     button(screens(w).form2(), QStringLiteral("Command2"))->click();  // Select New Module
     EXPECT_EQ(readFile(w.data("user.txt")), "Ann\r\n 15 \r\n");
-    EXPECT_FALSE(pathExists(w.data("user.txt.new")));
+    EXPECT_TRUE(replacementsIn(w.dir / "data").empty());
     hideAll();
 }
 
