@@ -8,6 +8,16 @@ void FaultySystemCalls::fail(const Fault& f) {
     faults_.push_back(f);
 }
 
+void FaultySystemCalls::failNext(Call call, int err) {
+    std::lock_guard<std::mutex> hold(lock_);
+    faults_.push_back({call, counts_[call] + 1, err});
+}
+
+std::vector<FaultySystemCalls::Made> FaultySystemCalls::failed() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return failed_;
+}
+
 void FaultySystemCalls::clearFaults() {
     std::lock_guard<std::mutex> hold(lock_);
     faults_.clear();
@@ -40,16 +50,18 @@ int FaultySystemCalls::check(Call call, const std::string& path, bool* shortWrit
     const int n = ++counts_[call];
     if (call == Call::Write && afterShortWrite_ != 0) {
         ++injected_;
+        failed_.push_back({call, path});
         return std::exchange(afterShortWrite_, 0);
     }
     for (const Fault& f : faults_) {
-        if (f.call != call || (f.forever ? n < f.at : n != f.at)) continue;
+        if (f.call != call || (f.lasting ? n < f.at : n != f.at)) continue;
         if (f.shortWrite && shortWrite) {
             *shortWrite = true;
             afterShortWrite_ = f.err;
             return 0;
         }
         ++injected_;
+        failed_.push_back({call, path});
         return f.err;
     }
     return 0;
@@ -198,4 +210,29 @@ const char* callName(FaultySystemCalls::Call call) {
             return "close";
     }
     return "?";
+}
+
+int errnoFor(int number) {
+    switch (number) {
+        case 71:
+            return ENOMEDIUM;
+        case 52:
+            return EBADF;
+        case 53:
+            return ENOENT;
+        case 58:
+            return EEXIST;
+        case 61:
+            return ENOSPC;
+        case 67:
+            return EMFILE;
+        case 70:
+            return EACCES;
+        case 75:
+            return EROFS;
+        case 76:
+            return ENOTDIR;
+        default:
+            return EIO;
+    }
 }

@@ -16,7 +16,7 @@ public:
         Call call = Call::Write;
         int at = 1;               // the Nth call of that kind, counted from 1
         int err = EIO;            // the errno it fails with
-        bool forever = false;     // that call and every later one of its kind fail
+        bool lasting = false;     // that call and every later one of its kind fail
         bool shortWrite = false;  // a write: half of the bytes reach the file, the rest fails
     };
     struct Made {
@@ -27,10 +27,14 @@ public:
     explicit FaultySystemCalls(SystemCalls& real = systemCalls()) : real_(real) {}
 
     void fail(const Fault& f);
+    // The next call of that kind fails with err.
+    void failNext(Call call, int err);
     void clearFaults();
     int count(Call call) const;
     int faultsInjected() const;
     std::vector<Made> calls() const;
+    // The calls that were made to fail.
+    std::vector<Made> failed() const;
 
     int open(const char* path, int flags, mode_t mode) override;
     ssize_t read(int fd, void* bytes, std::size_t size) override;
@@ -52,6 +56,7 @@ private:
     mutable std::mutex lock_;
     std::vector<Fault> faults_;
     std::vector<Made> calls_;
+    std::vector<Made> failed_;
     std::map<Call, int> counts_;
     std::map<int, std::string> paths_;  // by descriptor
     int injected_ = 0;
@@ -59,3 +64,6 @@ private:
 };
 
 const char* callName(FaultySystemCalls::Call call);
+// An errno that the real disk reports as the error number given (71 disk not ready, 61 disk
+// full, ...), for a file in a folder that exists.
+int errnoFor(int number);

@@ -63,14 +63,15 @@ struct Plant {
 };
 
 const Plant kPlants[] = {
-    {"a link to a file outside", [](const std::string& at, const std::string& outside) {
-         ASSERT_EQ(::symlink(outside.c_str(), at.c_str()), 0);
-     }},
-    {"a link to nothing", [](const std::string& at, const std::string& outside) {
+    {"a link to a file outside",
+     [](const std::string& at, const std::string& outside) { ASSERT_EQ(::symlink(outside.c_str(), at.c_str()), 0); }},
+    {"a link to nothing",
+     [](const std::string& at, const std::string& outside) {
          ASSERT_EQ(::symlink((outside + ".absent").c_str(), at.c_str()), 0);
      }},
     {"a named pipe", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
-    {"a socket", [](const std::string& at, const std::string&) {
+    {"a socket",
+     [](const std::string& at, const std::string&) {
          int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
          sockaddr_un address{};
          address.sun_family = AF_UNIX;
@@ -224,8 +225,8 @@ TEST(PosixDiskFailures, ACloseThatFailsInsideRemovesTheNewFileAndCanBeTriedAgain
         int err;
         int number;
     } cases[] = {
-        {Call::Fsync, EIO, errnum::DeviceIO},          // the new file's sync
-        {Call::Rename, ENOSPC, errnum::DiskFull},      // the rename
+        {Call::Fsync, EIO, errnum::DeviceIO},            // the new file's sync
+        {Call::Rename, ENOSPC, errnum::DiskFull},        // the rename
         {Call::Fsync, ENOMEDIUM, errnum::DiskNotReady},  // the second sync is the folder's
     };
     int index = 0;

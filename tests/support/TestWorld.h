@@ -8,6 +8,7 @@
 #include "platform/PosixDisk.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
+#include "platform/testing/FaultySystemCalls.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 
@@ -37,10 +38,15 @@ struct RealDisk {
 // Wraps the real disk, e.g. in a worse writer to show that a check bites; null for none.
 using DiskWrap = std::function<std::unique_ptr<Disk>(Disk& real)>;
 
+// The real disk over system calls that fail on request, behind a disk that fails whole
+// operations on request; a write chosen to fail fails inside the real one.
 struct FaultyRealDisk {
     explicit FaultyRealDisk(const DiskWrap& wrap = {})
-        : wrapped(wrap ? wrap(real) : nullptr), disk(wrapped ? *wrapped : real) {}
-    PosixDisk real;
+        : wrapped(wrap ? wrap(real) : nullptr), disk(wrapped ? *wrapped : real) {
+        disk.failWritesInside([this](int number) { calls.failNext(FaultySystemCalls::Call::Write, errnoFor(number)); });
+    }
+    FaultySystemCalls calls;
+    PosixDisk real{calls};
     std::unique_ptr<Disk> wrapped;
     FaultyDisk disk;
 };
