@@ -124,7 +124,10 @@ int FaultySystemCalls::fsync(int fd) {
             return -1;
         }
     }
-    return real_.fsync(fd);
+    // Counted and failed on request, but not made: no test cuts the power, and the machine's
+    // disk would make every case wait for it.
+    (void)fd;
+    return 0;
 }
 
 int FaultySystemCalls::fdatasync(int fd) {
@@ -135,7 +138,8 @@ int FaultySystemCalls::fdatasync(int fd) {
             return -1;
         }
     }
-    return real_.fdatasync(fd);
+    (void)fd;
+    return 0;
 }
 
 int FaultySystemCalls::close(int fd) {

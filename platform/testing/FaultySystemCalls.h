@@ -7,8 +7,8 @@
 #include "platform/SystemCalls.h"
 
 // System calls passed to the real ones, counted by kind, with chosen ones failing inside the
-// disk's operation: a write cut short, a sync or a rename that fails. Safe to call from the
-// disk's flushing thread.
+// disk's operation: a write cut short, a sync or a rename that fails. Syncs are counted but not
+// made (no test cuts the power). Safe to call from the disk's flushing thread.
 class FaultySystemCalls : public SystemCalls {
 public:
     enum class Call { Open, Read, Write, Fsync, Fdatasync, Rename, Mkdir, Unlink, Ftruncate, Close };

@@ -95,6 +95,13 @@ Procedure unitStartWithTheDrill() {
         if (endsWith(path, ".skp") || call.op == DiskOp::CloseAll) return sweep::guarded(507, 508)(datafolder, error);
         return fileBox(datafolder + "content/Grammar/Unit 2.txt", error);  // the unit file
     };
+    // Inside the disk: the user file's new file and its folder's sync belong to the rewrite.
+    p.reactionOnPath = [](const std::string& datafolder, int error, const std::string& path) {
+        if (endsWith(path, ".skp")) return sweep::guarded(507, 508)(datafolder, error);
+        if (path.find("/content/") != std::string::npos)
+            return fileBox(datafolder + "content/Grammar/Unit 2.txt", error);
+        return fileBox(datafolder + "data/user.txt", error);
+    };
     p.ownBox = [](const std::string& text) { return text == "All the frames are removed from this deck."; };
     p.followUps = {sweep::unexpectedBox(508, errnum::InputPastEnd)};
     // The user file is flushed while the unit is read: a disk that stays out fails it too.
@@ -140,6 +147,7 @@ Procedure drillRemove() {
     p.reactionAt = [](const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>&, int failAt) {
         return failAt <= 3 ? sweep::diskBox(507) : sweep::guarded(507, 508)(datafolder, error);
     };
+    p.reactionOnPath = [](const std::string&, int, const std::string&) { return sweep::diskBox(507); };
     p.kinds = {{"GrammarUnit 2.skp", Kind::Appended}};
     p.prepare = [base = p.prepare](World& w) {
         base(w);
@@ -159,6 +167,7 @@ Procedure drillStop() {
     Procedure p = unitStartWithTheDrill();
     p.name = "drill Stop, record written";
     p.reactionAt = {};
+    p.reactionOnPath = {};
     p.reaction = sweep::guarded(500, 501);
     p.followUps = {};
     p.kinds = {{"record.txt", Kind::Appended}, {"record.enc", Kind::Appended}};
@@ -188,6 +197,11 @@ Procedure practiceInit() {
             endsWith(path, "user.txt") ? datafolder + "data/user.txt" : datafolder + "content/Grammar/units.txt",
             error);
     };
+    p.reactionOnPath = [](const std::string& datafolder, int error, const std::string& path) {
+        return fileBox(
+            endsWith(path, "user.txt") ? datafolder + "data/user.txt" : datafolder + "content/Grammar/units.txt",
+            error);
+    };
     // With the disk out for good, the user file read after the unit list fails as well.
     p.ownBox = [](const std::string& text) {
         return text.rfind("The file ", 0) == 0 && text.find("data/user.txt, cannot be used.\r") != std::string::npos;
@@ -211,6 +225,7 @@ Procedure maintenanceDelete() {
     p.reaction = [](const std::string&, int) {
         return sweep::Box{"Error #504-Invalid filename", BoxButtons::Ok, BoxIcon::None, false};
     };
+    p.kinds = {{"GrammarUnit 1.skp", Kind::Deleted}};
     // The refresh after a failed delete may find the folder out of reach as well.
     p.ownBox = [](const std::string& text) {
         return text.rfind("The folder ", 0) == 0 && text.find(" cannot be listed: ") != std::string::npos;
@@ -262,6 +277,14 @@ TEST_P(FaultSweepWindows, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
     sweep::Figures figures;
     auto failures = sweep::sweepAll(p, figures);
     EXPECT_GT(figures.operations, 0);
+    EXPECT_GT(figures.faults, 0);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
+}
+
+TEST_P(FaultSweepWindows, EveryFaultInsideTheDiskGivesItsBoxAndLeavesWholeFiles) {
+    Procedure p = GetParam()();
+    sweep::Figures figures;
+    auto failures = sweep::sweepAll(p, figures, {}, true);
     EXPECT_GT(figures.faults, 0);
     EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
 }
