@@ -223,6 +223,18 @@ public:
     }
 };
 
+// Never syncs a file: its writes may not have reached the disk when a rename makes it the file.
+class NoFileSync : public PassingCalls {
+public:
+    using PassingCalls::PassingCalls;
+    int fsync(int fd) override {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return 0;
+        return next_.fsync(fd);
+    }
+    int fdatasync(int) override { return 0; }
+};
+
 template <typename Layer>
 CallsWrap calls() {
     return [](SystemCalls& next) { return std::make_unique<Layer>(next); };
