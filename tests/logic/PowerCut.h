@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,7 +66,10 @@ public:
         else at = ::lseek(fd, 0, SEEK_CUR);
         ssize_t n = next_.write(fd, bytes, size);
         if (n > 0)
-            ops_.push_back({Op::Kind::Write, path, {}, at,
+            ops_.push_back({Op::Kind::Write,
+                            path,
+                            {},
+                            at,
                             std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(n))});
         return n;
     }
@@ -227,9 +230,9 @@ public:
             // The next combination, as an odometer counts.
             std::size_t at = 0;
             while (at < choice.size()) {
-                std::size_t size = at < folders.size() ? folders_.at(*folders[at]).pending.size()
-                                                       : inodes_[static_cast<std::size_t>(files[at - folders.size()])]
-                                                             .pending.size();
+                std::size_t size = at < folders.size()
+                                       ? folders_.at(*folders[at]).pending.size()
+                                       : inodes_[static_cast<std::size_t>(files[at - folders.size()])].pending.size();
                 if (++choice[at] <= size) break;
                 choice[at] = 0;
                 ++at;
@@ -406,7 +409,8 @@ inline std::vector<std::string> checkRun(Model model, const std::string& root, c
                 bool allowed = false;
                 for (std::size_t v = firstAllowed[rel]; v < all.size(); ++v) allowed = allowed || all[v] == now;
                 if (!allowed)
-                    bad += rel + (now ? " is \"" + *now + "\"" : std::string(" is gone")) + ", not a version made since the last one shown; ";
+                    bad += rel + (now ? " is \"" + *now + "\"" : std::string(" is gone")) +
+                           ", not a version made since the last one shown; ";
             }
             for (const auto& rel : files.appended) {
                 auto it = s.find(rel);

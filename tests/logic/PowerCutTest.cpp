@@ -66,8 +66,7 @@ struct Session : TempDir, Recorded, DoublesOn<> {
     }
 };
 
-const powercut::Files kFiles{{"/data/user.txt"},
-                             {"/data/GrammarUnit 1.skp", "/data/record.txt", "/data/record.enc"}};
+const powercut::Files kFiles{{"/data/user.txt"}, {"/data/GrammarUnit 1.skp", "/data/record.txt", "/data/record.enc"}};
 
 // The next start on a tree the disk held: the learner greeted, no error, nothing left over.
 std::string startAgain(const sweep::Snapshot& tree) {
@@ -116,9 +115,8 @@ TEST(PowerCut, AtEveryPointOfASessionTheDiskHoldsWholeFilesAndEveryLineShown) {
         ++next;
     }
     EXPECT_GT(figures.points, 20);
-    std::cout << "[power cut] session: " << s.calls.ops().size() << " recorded steps, " << figures.points
-              << " points, " << figures.states << " trees, " << figures.distinct.size() << " distinct, " << next
-              << " next starts\n";
+    std::cout << "[power cut] session: " << s.calls.ops().size() << " recorded steps, " << figures.points << " points, "
+              << figures.states << " trees, " << figures.distinct.size() << " distinct, " << next << " next starts\n";
 }
 
 // Without the folder's sync after a rename or a new file, a power cut loses what the learner

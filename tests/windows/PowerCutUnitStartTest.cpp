@@ -70,15 +70,13 @@ struct DrillRun : TempDir, Recorded, DoublesOn<> {
         press(button(drill, "Skip"));  // Remove
         calls.mark(powercut::keep("/data/GrammarUnit 1.skp"));
         press(button(drill, "Stop"));
-        if (!screens.summaryLoaded() || !screens.summary().isVisible())
-            throw std::runtime_error("no summary");
+        if (!screens.summaryLoaded() || !screens.summary().isVisible()) throw std::runtime_error("no summary");
         calls.mark(powercut::keep("/data/record.txt"));
         calls.mark(powercut::keep("/data/record.enc"));
     }
 };
 
-const powercut::Files kFiles{{"/data/user.txt"},
-                             {"/data/GrammarUnit 1.skp", "/data/record.txt", "/data/record.enc"}};
+const powercut::Files kFiles{{"/data/user.txt"}, {"/data/GrammarUnit 1.skp", "/data/record.txt", "/data/record.enc"}};
 
 std::string firstFew(const std::vector<std::string>& failures) {
     std::string out;
@@ -108,7 +106,8 @@ TEST(PowerCutDrill, TheCheckFindsADiskThatDoesNotSyncTheFolder) {
     auto failures = powercut::checkRun(before, r.dir.path(), r.calls.ops(), kFiles, figures);
     bool oldUserFile = false;
     for (const auto& f : failures)
-        oldUserFile = oldUserFile || f.find("/data/user.txt is \"Ann\r\n 15 \r\n\", not a version") != std::string::npos;
+        oldUserFile =
+            oldUserFile || f.find("/data/user.txt is \"Ann\r\n 15 \r\n\", not a version") != std::string::npos;
     EXPECT_TRUE(oldUserFile) << firstFew(failures);
 }
 
