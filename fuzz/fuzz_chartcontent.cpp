@@ -26,8 +26,7 @@ std::string upper(std::string s) {
 }
 
 void put(const std::string& path, const std::string& bytes) {
-    writeInput(path.substr(fuzzFolder().size() + 1), reinterpret_cast<const std::uint8_t*>(bytes.data()),
-               bytes.size());
+    writeInput(path.substr(fuzzFolder().size() + 1), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace

@@ -266,8 +266,10 @@ bool PosixDisk::entryExists(const std::string& path) {
 }
 
 bool PosixDisk::fileExists(const std::string& path) {
+    // Inside data a link is no file of the program's, whatever it points to.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+    const int rc = insideData(path) ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+    if (rc == 0) return S_ISREG(st.st_mode);
     if (errno == ENOENT || errno == ENOTDIR) return false;
     fail(errno, path);
 }

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   fonts-liberation xvfb xdotool x11-utils imagemagick
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

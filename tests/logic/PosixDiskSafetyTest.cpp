@@ -138,6 +138,15 @@ TEST_F(PosixDiskSafety, AReplacedLinkBecomesAFileOfItsOwn) {
     EXPECT_TRUE(marker.untouched());
 }
 
+// A link in data is no file of the program's: a removal list that is a link is no list.
+TEST_F(PosixDiskSafety, ALinkInDataIsNoFileButOneOutsideIs) {
+    ASSERT_EQ(::symlink(marker.path.c_str(), data("GrammarUnit 1.skp").c_str()), 0);
+    EXPECT_FALSE(disk.fileExists(data("GrammarUnit 1.skp")));
+    makeFolder(dir / "content");
+    ASSERT_EQ(::symlink(marker.path.c_str(), (dir / "content/units.txt").c_str()), 0);
+    EXPECT_TRUE(disk.fileExists(dir / "content/units.txt"));
+}
+
 // Content lies outside data and may be links (a teacher's shared folder, an installed copy).
 TEST_F(PosixDiskSafety, ContentOutsideDataIsReadThroughALink) {
     makeFolder(dir / "content");
