@@ -155,10 +155,9 @@ std::string replacementName(const std::string& path) {
         std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
         for (char& c : suffix) c = letters[pick(gen)];
     }
-    std::string folder = parentOf(path);
-    std::string prefix = path.find('/') == std::string::npos ? std::string() : folder + "/";
-    if (folder == "/") prefix = "/";
-    return prefix + "." + nameOf(path) + "." + suffix + ".new";
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return folder + "." + nameOf(path) + "." + suffix + ".new";
 }
 
 constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
