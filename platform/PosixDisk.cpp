@@ -123,7 +123,7 @@ const char* findLineEnd(const char* p, const char* end) {
     return p;
 }
 
-constexpr std::size_t kReadAhead = 64 * 1024;
+constexpr std::size_t kReadAhead = std::size_t{64} * 1024;
 
 // The close of a replacement: its new file synced to the disk, renamed over the file, and the
 // folder synced, so that the path holds the old file or the new one, each whole, and the new

@@ -9,6 +9,9 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   fonts-liberation xvfb xdotool x11-utils imagemagick
   dbus-daemon at-spi2-core python3-pyatspi
+  # Installing and packaging: the icon's PNGs, the checks of what is installed, the .deb and its
+  # checks, and a window manager that draws title bars with icons for the screenshot of one.
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian openbox
 )
 
 missing=()

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The program's own options, answered before any window: --help (or -h) and --version, each as
+// the one argument. Anything else is the content folder, so a folder called "--help" is given as
+// "./--help".
+enum class InfoOption { None, Help, Version };
+
+InfoOption infoOption(const std::vector<std::string>& args);
+std::string usageText();
+std::string versionText();

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// The one text rule of every file the programs read and write. Text inside the programs is
+// UTF-8; files hold bytes in one of two codes:
+//   reading: a file (or one line of the record log) whose bytes are valid UTF-8 and hold at least
+//            one multi-byte sequence is UTF-8; anything else is Windows-1252. A UTF-8 byte-order
+//            mark at the start of a file is no part of its first line.
+//   writing: Windows-1252 when every character fits, so files stay byte for byte what they were
+//            and older readers read them; otherwise UTF-8. No character ever becomes "?".
+// Windows-1252 here is Latin-1 with the 32 codes 0x80-0x9F of its table; the five codes the table
+// leaves open stand for the C1 controls of the same value, so every byte string reads and writes
+// back unchanged.
+enum class TextCode { Cp1252, Utf8 };
+
+// The rule's verdict on bytes met one piece at a time: a file line by line (without its line
+// ends) or whole. A multi-byte sequence cut by the end of a piece counts as invalid.
+class TextRule {
+public:
+    void see(std::string_view bytes);
+    TextCode code() const { return valid_ && multiByte_ ? TextCode::Utf8 : TextCode::Cp1252; }
+    // Whether the bytes seen would also read as UTF-8 (valid) and hold a character beyond ASCII.
+    bool validUtf8() const { return valid_; }
+    bool beyondAscii() const { return beyondAscii_; }
+
+private:
+    bool valid_ = true;
+    bool multiByte_ = false;
+    bool beyondAscii_ = false;
+};
+
+// The verdict on one complete byte string.
+TextCode textCodeOf(std::string_view bytes);
+// The first line of a file without a UTF-8 byte-order mark at its start.
+std::string_view withoutByteOrderMark(std::string_view firstLine);
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Bytes of a file in the code given, as the programs' UTF-8 text.
+std::string decodeText(std::string_view bytes, TextCode code);
+// A byte string read by the rule on itself alone (a line of the record log).
+std::string decodeByRule(std::string_view bytes);
+
+// Whether every character of the UTF-8 text has a Windows-1252 code.
+bool fitsCp1252(std::string_view text);
+// The bytes to write for a UTF-8 text: Windows-1252 when it fits, else the UTF-8 itself.
+std::string encodeForWriting(std::string_view text);
