@@ -50,7 +50,7 @@ struct Session : TempDir, Recorded, DoublesOn<> {
         calls.mark(powercut::keep("/data/user.txt"));
         m.s.modulenames[0] = "Grammar";
         m.s.unitnames[0] = "Unit 1";
-        for (std::int16_t frame : {7, 12}) {
+        for (std::int16_t frame : {std::int16_t{7}, std::int16_t{12}}) {
             appendremoved(m, frame);
             calls.mark(powercut::keep("/data/GrammarUnit 1.skp"));
         }
