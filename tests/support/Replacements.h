@@ -13,8 +13,14 @@ inline std::vector<std::string> replacementsIn(const std::string& folder) {
     return found;
 }
 
-// The bytes of the one replacement being written beside a file, or empty when there is none.
+// The bytes of the one replacement being written in a folder, or empty when there is none:
+// also when it became the file while it was looked for (its close runs on a thread of its own).
 inline std::string replacementBeside(const std::string& folder) {
     auto found = replacementsIn(folder);
-    return found.size() == 1 ? readFile(folder + "/" + found.front()) : std::string();
+    if (found.size() != 1) return {};
+    try {
+        return readFile(folder + "/" + found.front());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
