@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+class ContentProblems;
 class Module1;
 
 // The unit list of the module named: contentfolder/module/units + unitext.
@@ -13,3 +14,11 @@ std::string unitListPath(const Module1& m);
 // unit to onUnit (index, name) as it is read. A missing list, a line too long to decipher and a
 // 25th line are content errors naming the list and the line; the units read before stay.
 void loadunitlist(Module1& m, const std::function<void(int, const std::string&)>& onUnit);
+
+// The same reading, telling its problems instead: beside those, a name the list holds twice is an
+// error, and the unit (index, name, line) is told only once. The drill program stops at the first
+// problem (loadunitlist); the content check goes on, past a line it cannot use and to the end of
+// the list, with the warnings besides (a line the cipher could not take, a file that mixes text
+// encodings).
+void readunitlist(Module1& m, const std::function<void(int, const std::string&, int)>& onUnit,
+                  ContentProblems& problems);

@@ -127,3 +127,13 @@ std::string encodeForWriting(std::string_view text) {
     }
     return bytes;
 }
+
+void TextMix::see(std::string_view line, int number) {
+    TextRule rule;
+    rule.see(line);
+    if (!rule.validUtf8()) {
+        if (otherLine_ == 0) otherLine_ = number;
+    } else if (rule.beyondAscii() && utf8Line_ == 0) {
+        utf8Line_ = number;
+    }
+}

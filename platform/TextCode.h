@@ -45,3 +45,19 @@ std::string decodeByRule(std::string_view bytes);
 bool fitsCp1252(std::string_view text);
 // The bytes to write for a UTF-8 text: Windows-1252 when it fits, else the UTF-8 itself.
 std::string encodeForWriting(std::string_view text);
+
+// Where the lines of one file disagree on their code: a line that is UTF-8 beyond ASCII and a
+// line whose bytes are no UTF-8. The rule then reads the whole file as Windows-1252, and the
+// UTF-8 lines show garbled ("cafÃ©"). Lines are seen without line ends, the first without its
+// byte-order mark, and numbered by the caller.
+class TextMix {
+public:
+    void see(std::string_view line, int number);
+    bool mixed() const { return utf8Line_ > 0 && otherLine_ > 0; }
+    int firstUtf8Line() const { return utf8Line_; }
+    int firstOtherLine() const { return otherLine_; }
+
+private:
+    int utf8Line_ = 0;
+    int otherLine_ = 0;
+};

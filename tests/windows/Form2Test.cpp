@@ -138,6 +138,19 @@ TEST_F(Form2Test, AnEmptyUnitListHidesEveryUnitButton) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// Two buttons would start the same unit and share its removal list: the list is refused at the
+// second, and the units before it are shown.
+TEST_F(Form2Test, AUnitNamedTwiceIsRefusedWithTheLineOfItsSecondName) {
+    fill({"Nouns", "Verbs", "Nouns", "Adjectives"});
+    EXPECT_FALSE(drill(0)->isHidden());
+    EXPECT_FALSE(drill(1)->isHidden());
+    for (int k = 2; k < 24; ++k) EXPECT_TRUE(drill(k)->isHidden()) << k;
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, "The file " + unitList() +
+                                     ", line 3, cannot be used.\rThe unit list names the unit \"Nouns\" a second "
+                                     "time (first at line 1).");
+}
+
 TEST_F(Form2Test, AListOfMoreThan24LinesShowsTheFirst24AndSaysSo) {
     Lines names;
     for (int i = 0; i < 26; ++i) names.push_back("U" + std::to_string(i));
