@@ -125,6 +125,9 @@ std::string encodeForWriting(std::string_view text) {
         i += sequenceAt(text, i, code);
         bytes.push_back(static_cast<char>(cp1252Code(code)));
     }
+    // Windows-1252 bytes that happen to be valid UTF-8 ("Ã©" is C3 A9) would read back as other
+    // characters ("é"): such a text is written in UTF-8, which reads back as itself.
+    if (textCodeOf(bytes) == TextCode::Utf8) return std::string(text);
     return bytes;
 }
 

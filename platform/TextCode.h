@@ -43,7 +43,8 @@ std::string decodeByRule(std::string_view bytes);
 
 // Whether every character of the UTF-8 text has a Windows-1252 code.
 bool fitsCp1252(std::string_view text);
-// The bytes to write for a UTF-8 text: Windows-1252 when it fits, else the UTF-8 itself.
+// The bytes to write for a UTF-8 text: Windows-1252 when it fits and its bytes do not read as
+// UTF-8, else the UTF-8 itself. Either way the rule reads the bytes back as the text.
 std::string encodeForWriting(std::string_view text);
 
 // Where the lines of one file disagree on their code: a line that is UTF-8 beyond ASCII and a

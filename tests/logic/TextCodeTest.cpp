@@ -74,6 +74,11 @@ TEST(TextWrite, Windows1252WhenEveryCharacterFitsElseUtf8) {
         {"Zo\u00EB \u674E", "Zo\xC3\xAB \xE6\x9D\x8E"},
         // U+0080 has no code: 0x80 is the euro sign.
         {"\u0080", "\xC2\x80"},
+        // Windows-1252 bytes that would read as UTF-8 ("\u00C3\u00A9" is C3 A9, which is "\u00E9").
+        {"\u00C3\u00A9", "\xC3\x83\xC2\xA9"},
+        {"caf\u00C3\u00A9 \u00EF\u00BB\u00BF", "caf\xC3\x83\xC2\xA9 \xC3\xAF\xC2\xBB\xC2\xBF"},
+        // Windows-1252 bytes that are no valid UTF-8 stay Windows-1252.
+        {"\u00C3t\u00E9", "\xC3t\xE9"},
         {"", ""},
     };
     for (const Case& c : cases) {
