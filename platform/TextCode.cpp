@@ -116,15 +116,27 @@ bool fitsCp1252(std::string_view text) {
     return true;
 }
 
-std::string encodeForWriting(std::string_view text) {
-    if (!fitsCp1252(text)) return std::string(text);
+std::string encodeCp1252(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         char32_t code = 0;
-        i += sequenceAt(text, i, code);
-        bytes.push_back(static_cast<char>(cp1252Code(code)));
+        std::size_t length = sequenceAt(text, i, code);
+        if (length == 0) {
+            bytes.push_back('?');
+            ++i;
+            continue;
+        }
+        i += length;
+        int byte = cp1252Code(code);
+        bytes.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
+    return bytes;
+}
+
+std::string encodeForWriting(std::string_view text) {
+    if (!fitsCp1252(text)) return std::string(text);
+    std::string bytes = encodeCp1252(text);
     // Windows-1252 bytes that happen to be valid UTF-8 ("Ã©" is C3 A9) would read back as other
     // characters ("é"): such a text is written in UTF-8, which reads back as itself.
     if (textCodeOf(bytes) == TextCode::Utf8) return std::string(text);

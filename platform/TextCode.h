@@ -46,6 +46,9 @@ bool fitsCp1252(std::string_view text);
 // The bytes to write for a UTF-8 text: Windows-1252 when it fits and its bytes do not read as
 // UTF-8, else the UTF-8 itself. Either way the rule reads the bytes back as the text.
 std::string encodeForWriting(std::string_view text);
+// The Windows-1252 bytes of a text that fits, for a writer of many lines that has taken the
+// file's code itself; a character without a code becomes "?".
+std::string encodeCp1252(std::string_view text);
 
 // Where the lines of one file disagree on their code: a line that is UTF-8 beyond ASCII and a
 // line whose bytes are no UTF-8. The rule then reads the whole file as Windows-1252, and the

@@ -56,7 +56,7 @@ std::string inWindows1252(const std::string& utf8) {
     std::size_t start = 0;
     while (start <= utf8.size()) {
         std::size_t end = utf8.find('\n', start);
-        out += encodeForWriting(utf8.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        out += encodeCp1252(utf8.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         out += '\n';
         start = end + 1;

@@ -146,3 +146,11 @@ TEST(TextRule, AByteOrderMarkIsNoPartOfTheFirstLine) {
                          "abc"),
               TextCode::Utf8);
 }
+
+TEST(TextWrite, TheBareWindows1252BytesForAWriterThatTakesTheFilesCodeItself) {
+    EXPECT_EQ(encodeCp1252("Zo\u00EB \u20AC"), "Zo\xEB \x80");
+    // Unlike encodeForWriting, no look at how the bytes would read back: the writer of a whole
+    // file decides that for all its lines.
+    EXPECT_EQ(encodeCp1252("\u00C3\u00A9"), "\xC3\xA9");
+    EXPECT_EQ(encodeCp1252("\u0418\u0432"), "??");
+}

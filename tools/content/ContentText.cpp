@@ -25,7 +25,7 @@ TextCode writingCode(const std::vector<std::string>& text) {
     TextRule readBack;
     for (const auto& line : text) {
         if (!fitsCp1252(line)) return TextCode::Utf8;
-        readBack.see(encodeForWriting(line));
+        readBack.see(encodeCp1252(line));
     }
     return readBack.code() == TextCode::Cp1252 ? TextCode::Cp1252 : TextCode::Utf8;
 }
@@ -34,7 +34,7 @@ std::vector<std::string> encodeLines(const std::vector<std::string>& text) {
     if (writingCode(text) == TextCode::Utf8) return text;
     std::vector<std::string> bytes;
     bytes.reserve(text.size());
-    for (const auto& line : text) bytes.push_back(encodeForWriting(line));
+    for (const auto& line : text) bytes.push_back(encodeCp1252(line));
     return bytes;
 }
 
@@ -48,7 +48,7 @@ std::vector<std::string> withLineAdded(const std::vector<std::string>& stored, c
     // Windows-1252 (plain ASCII among it) stays so while the new line fits and the file still
     // reads as Windows-1252.
     if (fitsCp1252(text)) {
-        out.push_back(encodeForWriting(text));
+        out.push_back(encodeCp1252(text));
         TextRule after = rule;
         after.see(out.back());
         if (after.code() == TextCode::Cp1252) return out;

@@ -164,7 +164,7 @@ std::vector<std::string> tableRecords(const std::vector<std::vector<std::string>
     // field begins with the quote instead.
     if (!utf8 && !records.empty() && withoutByteOrderMark(records[0]).size() != records[0].size()) {
         std::string first = rows[0].empty() ? std::string() : rows[0][0];
-        records[0] = encodeForWriting(quoted(first)) + records[0].substr(encodeForWriting(first).size());
+        records[0] = encodeCp1252(quoted(first)) + records[0].substr(encodeCp1252(first).size());
     }
     return records;
 }
