@@ -98,10 +98,8 @@ std::string decodeText(std::string_view bytes, TextCode code) {
     text.reserve(bytes.size());
     for (char b : bytes) {
         auto byte = static_cast<unsigned char>(b);
-        if (byte < 0x80)
-            text.push_back(b);
-        else
-            appendUtf8(text, byte <= 0x9F ? kHigh[byte - 0x80] : byte);
+        if (byte < 0x80) text.push_back(b);
+        else appendUtf8(text, byte <= 0x9F ? kHigh[byte - 0x80] : byte);
     }
     return text;
 }
@@ -128,4 +126,31 @@ std::string encodeForWriting(std::string_view text) {
         bytes.push_back(static_cast<char>(cp1252Code(code)));
     }
     return bytes;
+}
+
+void decodeInPlace(std::string& text, TextCode code) {
+    if (code == TextCode::Utf8) return;
+    for (char b : text)
+        if (static_cast<unsigned char>(b) >= 0x80) {
+            text = decodeText(text, code);
+            return;
+        }
+}
+
+std::string LineByLineText::text(std::string_view line) {
+    const TextCode before = rule_.code();
+    rule_.see(line);
+    const TextCode now = rule_.code();
+    if (before == TextCode::Utf8 && now == TextCode::Cp1252) readAgain_ = lines_;
+    ++lines_;
+    return decodeText(line, now);
+}
+
+std::string_view firstCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++end) {
+        // A character starts at every byte that is no continuation byte.
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == count) break;
+    }
+    return text.substr(0, end);
 }

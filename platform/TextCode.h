@@ -45,3 +45,27 @@ std::string decodeByRule(std::string_view bytes);
 bool fitsCp1252(std::string_view text);
 // The bytes to write for a UTF-8 text: Windows-1252 when it fits, else the UTF-8 itself.
 std::string encodeForWriting(std::string_view text);
+
+// decodeText in the text's own storage: a line of plain ASCII, or any UTF-8 line, costs no
+// allocation.
+void decodeInPlace(std::string& text, TextCode code);
+
+// A file's lines made text one at a time, for a reader that must use each line before it has
+// seen the last one: a line is read by the verdict on it and the lines before it. Only one turn
+// of the verdict can come later: from UTF-8 to Windows-1252, at a line that is not UTF-8. The
+// lines before it were then read as UTF-8, so their text is still their bytes, and the reader
+// reads those again as Windows-1252 (the first linesToReadAgain() lines; the ASCII ones among
+// them come out the same).
+class LineByLineText {
+public:
+    std::string text(std::string_view line);
+    std::size_t linesToReadAgain() const { return readAgain_; }
+
+private:
+    TextRule rule_;
+    std::size_t lines_ = 0;
+    std::size_t readAgain_ = 0;
+};
+
+// The first count characters of a UTF-8 text, or all of it when it is shorter.
+std::string_view firstCharacters(std::string_view text, std::size_t count);
