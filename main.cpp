@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QStringList>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,7 +6,6 @@
 #include "core/CommandLine.h"
 #include "core/Module1.h"
 #include "core/Startup.h"
-#include "platform/qt/Cp1252.h"
 #include "screens/Drive.h"
 #include "screens/ProductionPlatform.h"
 #include "screens/Screens.h"
@@ -29,7 +27,9 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
 
     ProductionPlatform platform;
-    Services services = platform.services(toCp1252(app.arguments().mid(1).join(QLatin1Char(' '))));
+    // The content folder reaches the file system as the bytes the system gave, never converted;
+    // Qt has taken its own options out of argv by now.
+    Services services = platform.services(commandLineText(argc, argv));
     Module1 module1(services);
     Screens screens(module1);
     {

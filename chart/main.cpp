@@ -17,19 +17,17 @@
 #include "chart/view/ChartWindow.h"
 #include "chart/view/Render.h"
 #include "core/Settings.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 namespace {
 
 void complain(const std::string& text) { std::fprintf(stderr, "vantaro-chart: %s\n", text.c_str()); }
 
-// A name from the command line, in the log's code page.
+// A name from the command line as text, as the log's names are read.
 std::optional<std::string> logName(const std::optional<std::string>& arg) {
     if (!arg) return std::nullopt;
-    return toCp1252(QString::fromLocal8Bit(arg->c_str()));
+    return textOf(QString::fromLocal8Bit(arg->c_str()));
 }
-
-std::string shown(const std::string& cp1252) { return fromCp1252(cp1252).toLocal8Bit().toStdString(); }
 
 bool writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -53,7 +51,7 @@ int exportChart(const chart::Options& o, const chart::LoadedLog& log, const std:
     auto index = chart::findPair(pairs, logName(o.module), logName(o.unit));
     if (!index) {
         std::string known;
-        for (const chart::Pair& p : pairs) known += "\n  " + shown(p.module) + " / " + shown(p.unit);
+        for (const chart::Pair& p : pairs) known += "\n  " + p.module + " / " + p.unit;
         complain("no runs of that module and unit in " + log.path + "; the log holds:" + known);
         return 1;
     }
@@ -65,7 +63,7 @@ int exportChart(const chart::Options& o, const chart::LoadedLog& log, const std:
     }
     if (!o.png.empty() || !o.svg.empty()) {
         chart::Scene scene = chart::buildScene(chart::chartInputFor(log, pair, content, key, o.fitDays));
-        if (!o.png.empty() && !chart::renderImage(scene).save(QString::fromLocal8Bit(o.png.c_str()), "PNG"))
+        if (!o.png.empty() && !chart::renderImage(scene).save(qtPath(o.png), "PNG"))
             complain("cannot write " + o.png), status = 1;
         if (!o.svg.empty() && !writeBytes(o.svg, chart::svgOf(scene))) complain("cannot write " + o.svg), status = 1;
     }
@@ -108,13 +106,13 @@ int main(int argc, char** argv) {
             QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), QString(),
                                               QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (folder.isEmpty()) return 0;
-        o.dataFolder = QFile::encodeName(folder).toStdString();
+        o.dataFolder = pathOf(folder);
     }
     auto content = loadContent();
     chart::LoadedLog log =
         chart::loadLog(o.dataFolder, o.enciphered, key, content ? content->known : chart::KnownNames{});
     if (!log.problem.empty()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Vantaro chart"), QString::fromLocal8Bit(log.problem.c_str()));
+        QMessageBox::critical(nullptr, QStringLiteral("Vantaro chart"), qtText(log.problem));
         return 1;
     }
     chart::ChartWindow window(std::move(log), std::move(content), key, o.fitDays);

@@ -28,3 +28,12 @@ std::string usageText() {
 }
 
 std::string versionText() { return std::string("vantaro ") + kVantaroVersion + "\n"; }
+
+std::string commandLineText(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}

@@ -10,3 +10,7 @@ enum class InfoOption { None, Help, Version };
 InfoOption infoOption(const std::vector<std::string>& args);
 std::string usageText();
 std::string versionText();
+
+// The command-line text: the arguments after the program's name joined by single blanks, as the
+// system's bytes.
+std::string commandLineText(int argc, char** argv);

@@ -27,7 +27,7 @@ void writeNewUserFile(Module1& m, DiskErrorPolicy& policy) {
     const std::string path = userFilePath(m);
     int file = 0;
     policy.step([&] { file = disk.open(path, OpenMode::Output); });
-    policy.step([&] { disk.writeLine(file, m.s.username); });
+    policy.step([&] { disk.writeLine(file, nameLine(m.s.username)); });
     policy.step([&] { disk.writeLine(file, limitLine(kDefaultLimitMinutes * 60)); });
     policy.step([&] { disk.close(file); });
 }
@@ -57,7 +57,7 @@ Identification identify(Module1& m, DiskErrorPolicy& policy) {
     std::string storedName;
     int file = 0;
     policy.step([&] { file = disk.open(path, OpenMode::Input); });
-    policy.step([&] { storedName = disk.readLine(file); });
+    policy.step([&] { storedName = nameOfLine(disk.readLine(file)); });
     policy.step([&] { disk.close(file); });
 
     BoxAnswer answer = boxes.message(welcomeText(storedName), kIdentificationTitle, BoxButtons::YesNo, BoxIcon::None,

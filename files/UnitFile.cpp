@@ -11,6 +11,7 @@
 #include "platform/Disk.h"
 #include "platform/Locale.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 
 namespace {
 
@@ -76,6 +77,23 @@ public:
         disk_.readLineInto(file_, text);
         ++lineNumber_;
     }
+    // Line 1, deciphered, without a byte-order mark.
+    std::string firstLine() {
+        std::string text = line();
+        text.erase(0, text.size() - withoutByteOrderMark(text).size());
+        return text;
+    }
+    // Shows the rule a line as nextStored gave it, deciphered first when the content is
+    // enciphered: the rule applies to the text's own bytes.
+    void showRule(TextRule& rule, std::string_view stored) {
+        if (!m_.s.encrypted) {
+            rule.see(stored);
+            return;
+        }
+        deciphered_.assign(stored);
+        decipher(deciphered_);
+        rule.see(deciphered_);
+    }
     void close() {
         int file = file_;
         file_ = 0;
@@ -102,7 +120,8 @@ private:
     KeyStream key_;  // made once a pass, not once a line
     int file_ = 0;
     int lineNumber_ = 0;
-    std::string scratch_;  // a line that did not lie whole in the disk's buffer
+    std::string scratch_;     // a line that did not lie whole in the disk's buffer
+    std::string deciphered_;  // a stored line deciphered for the text rule
 };
 
 const std::string kMarkerWords = "a marker line (id, norand or noskip)";
@@ -162,7 +181,10 @@ void countframes(Module1& m, DrillState& d) {
     d.framecount = 0;
 
     if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
-    std::string aim = in.line();
+    std::string aim = in.firstLine();
+    // This pass sees every line, so it gives the verdict of the text rule the loading pass reads by.
+    TextRule rule;
+    rule.see(aim);
     if (isMarker(aim)) throw in.fault("Line 1 must hold the aim, not the marker word " + quoted(aim) + ".");
     try {
         leadingNumber(aim);
@@ -185,6 +207,8 @@ void countframes(Module1& m, DrillState& d) {
     bool trailingBlank = true;  // every line since the last marker is empty
     int frames = 0;
     while (in.nextStored(line)) {  // a line and its deciphered form have the same length
+        // Once a line is no UTF-8 the verdict is Windows-1252 for good.
+        if (rule.validUtf8()) in.showRule(rule, line);
         const StoredWords::Word word = words.of(line);
         switch (place) {
             case Place::BetweenFrames:
@@ -226,6 +250,7 @@ void countframes(Module1& m, DrillState& d) {
                        frameStart);
     in.close();
 
+    d.text = rule.code();
     d.framecount = static_cast<std::int16_t>(frames);
     m.s.framesleft = d.framecount;
 }
@@ -234,7 +259,7 @@ void loadframes(Module1& m, DrillState& d) {
     m.s.elapsed = 0;
     UnitReader in(m);
     if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
-    m.s.aimtext = localeNumber(leadingNumber(in.line()), m.sys.locale.decimalSign());
+    m.s.aimtext = localeNumber(leadingNumber(in.firstLine()), m.sys.locale.decimalSign());
     if (in.atEnd()) throw in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2);
     std::string line;
     in.raw(line);  // the opening marker, enciphered or not
@@ -267,6 +292,7 @@ void loadframes(Module1& m, DrillState& d) {
                 frame.question += '\r';
                 frame.question += line;
             }
+            decodeInPlace(frame.question, d.text);
         }
         for (int k = 0;; ++k) {
             std::string& into = k < kAnswerLines ? frame.answers[static_cast<std::size_t>(k)] : line;
@@ -275,6 +301,7 @@ void loadframes(Module1& m, DrillState& d) {
                 into.clear();
                 break;
             }
+            decodeInPlace(into, d.text);
             if (k >= kAnswerLines)
                 m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
         }

@@ -4,6 +4,7 @@
 #include "files/InputFile.h"
 #include "files/LineCipher.h"
 #include "files/SafeNames.h"
+#include "platform/TextCode.h"
 
 namespace {
 constexpr int kMaxUnits = 24;
@@ -21,6 +22,8 @@ void loadunitlist(Module1& m, const std::function<void(int, const std::string&)>
     if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The unit list does not exist.");
     InputFile list(disk, path);
     int count = 0;
+    // Each name is made text as it is read, deciphered first when the content is enciphered.
+    LineByLineText texts;
     while (!disk.atEnd(list.number())) {
         std::string name = disk.readLine(list.number());
         if (count == kMaxUnits)
@@ -34,9 +37,16 @@ void loadunitlist(Module1& m, const std::function<void(int, const std::string&)>
                 throw ProgramError::content(path, count + 1, "The line is too long to decipher.");
             }
         }
-        entry(m.s.unitnames, count) = name;
-        onUnit(count, name);
+        if (count == 0) name.erase(0, name.size() - withoutByteOrderMark(name).size());
+        std::string& text = entry(m.s.unitnames, count) = texts.text(name);
+        onUnit(count, text);
         ++count;
     }
     list.close();
+    // A later line that is no UTF-8 makes the whole list Windows-1252.
+    for (int i = 0; i < static_cast<int>(texts.linesToReadAgain()); ++i) {
+        std::string& text = entry(m.s.unitnames, i);
+        text = decodeText(text, TextCode::Cp1252);
+        onUnit(i, text);
+    }
 }

@@ -7,7 +7,9 @@ class Module1;
 // The unit list of the chosen module: contentfolder/module/units + unitext.
 std::string unitListPath(const Module1& m);
 
-// Reads the unit list into unitnames, deciphered when the content is enciphered, and tells each
-// unit to onUnit (index, name) as it is read. A missing list, a line too long to decipher and a
-// 25th line are content errors naming the list and the line; the units read before stay.
+// Reads the unit list into unitnames, deciphered when the content is enciphered and made text by
+// the text rule, and tells each unit to onUnit (index, name) as it is read; a unit whose name a
+// later line changes (a list that turns out to be Windows-1252) is told again at the end. A
+// missing list, a line too long to decipher and a 25th line are content errors naming the list
+// and the line; the units read before stay.
 void loadunitlist(Module1& m, const std::function<void(int, const std::string&)>& onUnit);

@@ -5,8 +5,13 @@
 #include "core/Module1.h"
 #include "files/NumberForms.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 
 std::string userFilePath(const Module1& m) { return m.dataPath("user.txt"); }
+
+std::string nameLine(const std::string& username) { return encodeForWriting(username); }
+
+std::string nameOfLine(const std::string& line1) { return decodeByRule(withoutByteOrderMark(line1)); }
 
 std::string limitLine(double timelimitSeconds) {
     return fileNumber(timelimitSeconds == -1 ? -1.0 : timelimitSeconds / 60.0);

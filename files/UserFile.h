@@ -9,6 +9,10 @@ class Module1;
 inline constexpr double kDefaultLimitMinutes = 15;
 
 std::string userFilePath(const Module1& m);
+// Line 1 for a name: Windows-1252 when every character fits, else UTF-8.
+std::string nameLine(const std::string& username);
+// The name that line 1 holds, read by the text rule: the file's only text is its first line.
+std::string nameOfLine(const std::string& line1);
 // Line 2 for a limit in seconds (-1: no limit).
 std::string limitLine(double timelimitSeconds);
 // The limit in seconds that line 2 gives: its leading number times 60, -1 when that is -60.

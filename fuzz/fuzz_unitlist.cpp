@@ -1,14 +1,17 @@
 // A unit list of any bytes, read by the practice screen's reader, plain and enciphered: every
-// line becomes the unit name of its index, deciphered when enciphered, up to 24; a list that
-// cannot be used is refused only with a content error.
+// line becomes the unit name of its index, deciphered when enciphered and made text by the text
+// rule on the whole list, up to 24; a list that cannot be used is refused only with a content
+// error. Units are told in file order, and those whose text a later line changed once more.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/LineCipher.h"
 #include "files/UnitList.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto lines = linesOf(data, size);
@@ -17,17 +20,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.m.s.encrypted = encrypted;
         w.m.s.unitext = encrypted ? ".enc" : ".txt";
         writeInput(std::string("M/units") + w.m.s.unitext, data, size);
-        int told = 0;
+        int told = 0;       // units told in the first round
+        int toldAgain = 0;  // and again, after a later line turned the list
+        std::vector<std::string> names;
         try {
             loadunitlist(w.m, [&](int index, const std::string& name) {
-                require(index == told, "units are told in file order");
-                std::string line = lines.at(static_cast<std::size_t>(index));
-                require(name == (encrypted ? decryptline(line, w.m.sys.cipherkey) : line),
-                        "a unit name is its line, deciphered when enciphered");
+                if (index == told && toldAgain == 0) {
+                    names.push_back(name);
+                    ++told;
+                } else {
+                    require(index == toldAgain && index < told, "units told again are told in file order");
+                    names[static_cast<std::size_t>(index)] = name;
+                    ++toldAgain;
+                }
                 require(w.m.s.unitnames[static_cast<std::size_t>(index)] == name, "the name is stored");
-                ++told;
             });
             require(told == static_cast<int>(lines.size()) && told <= 24, "a list that reads has every line");
+            std::vector<std::string> texts;
+            TextRule rule;
+            for (const auto& line : lines) {
+                std::string text = encrypted ? decryptline(line, w.m.sys.cipherkey) : line;
+                if (texts.empty()) text = std::string(withoutByteOrderMark(text));
+                rule.see(text);
+                texts.push_back(text);
+            }
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                require(names[i] == decodeText(texts[i], rule.code()),
+                        "a unit name is its line deciphered, as text by the rule on the whole list");
         } catch (const ProgramError& e) {
             require(e.isContentError(), "a list is refused only with a content error");
             require(told <= 24, "never more than 24 units");

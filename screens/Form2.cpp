@@ -18,7 +18,7 @@
 #include "files/UserFile.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form1.h"
 #include "screens/Form3.h"
@@ -141,7 +141,7 @@ void Form2::loadunits() {
 
     loadunitlist(m_, [this, &shown](int index, const std::string& name) {
         QPushButton* button = drill_[static_cast<std::size_t>(index)];
-        button->setText(fromCp1252(name));
+        button->setText(qtText(name));
         button->show();
         shown = index + 1;
     });
@@ -167,7 +167,7 @@ void Form2::readTimeLimit() {
     }
     m_.s.timelimit = timelimitFromLine(line2);
     showStatus();
-    text1_->setText(fromCp1252(minutesBoxNumber(minutes)));
+    text1_->setText(qtText(minutesBoxNumber(minutes)));
 }
 
 void Form2::showStatus() {
@@ -179,13 +179,13 @@ void Form2::limitClicked(int index) {
     m_.s.timelimit = kLimitSeconds[index];
     showStatus();
     if (m_.s.timelimit < 0) text1_->clear();
-    else text1_->setText(fromCp1252(minutesBoxNumber(m_.s.timelimit / 60)));
+    else text1_->setText(qtText(minutesBoxNumber(m_.s.timelimit / 60)));
 }
 
 void Form2::minutesChanged(const QString& text) {
     double minutes = 0;
     try {
-        minutes = leadingNumber(toCp1252(text));
+        minutes = leadingNumber(textOf(text));
     } catch (const ProgramError&) {
         return;  // beyond any number: not a limit
     }

@@ -9,7 +9,7 @@
 #include "platform/Disk.h"
 #include "platform/Locale.h"
 #include "platform/NumberText.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form1.h"
 #include "screens/Form2.h"
@@ -71,7 +71,7 @@ Summary::Summary(Module1& m, Screens& screens) : ProgramWindow(m, "Summary", "Su
 
 void Summary::screenrefresh() {
     const char sign = m_.sys.locale.decimalSign();
-    Drill_->setText(fromCp1252("Select New " + m_.s.modulecaption + " Unit"));
+    Drill_->setText(qtText("Select New " + m_.s.modulecaption + " Unit"));
     setCaption(UnitCaption_, entry(m_.s.unitnames, m_.s.unitnum) + " Unit");
     const double minutes = m_.s.elapsed / 60.0;
     setCaption(aim_, localeNumber(aimValue(m_.s.aimtext, sign), sign));

@@ -76,11 +76,13 @@ TEST(Render, SvgTextIsEscapedAndUtf8) {
     scene.height = 50;
     Shape t;
     t.kind = Shape::Kind::Text;
-    t.text = "A&B <C> \"D\" caf\xe9 \x80 tab\there";
+    t.text = "A&B <C> \"D\" caf\u00E9 \u20AC \u0418\u0432\u0430\u043D tab\there";
     t.size = 10;
     scene.shapes.push_back(t);
     std::string svg = svgOf(scene);
-    EXPECT_NE(svg.find(">A&amp;B &lt;C&gt; &quot;D&quot; caf\xc3\xa9 \xe2\x82\xac tab?here</text>"), std::string::npos)
+    EXPECT_NE(
+        svg.find(">A&amp;B &lt;C&gt; &quot;D&quot; caf\xc3\xa9 \xe2\x82\xac \u0418\u0432\u0430\u043D tab?here</text>"),
+        std::string::npos)
         << svg;
     QXmlStreamReader xml(QByteArray::fromStdString(svg));
     while (!xml.atEnd()) xml.readNext();

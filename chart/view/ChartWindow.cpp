@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "chart/view/Render.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 namespace chart {
 
@@ -58,9 +58,9 @@ ChartWindow::ChartWindow(LoadedLog log, std::optional<ContentInfo> content, std:
     layout->addWidget(view_, 1);
     layout->addWidget(status_);
     for (const Pair& p : pairs_)
-        list_->addItem(fromCp1252(p.module) + QStringLiteral(" / ") + fromCp1252(p.unit) +
+        list_->addItem(qtText(p.module) + QStringLiteral(" / ") + qtText(p.unit) +
                        QStringLiteral("  (%1 runs)").arg(p.runs));
-    status_->setText(fromCp1252(statusLine(log_)));
+    status_->setText(qtText(statusLine(log_)));
     connect(list_, &QComboBox::currentIndexChanged, this, &ChartWindow::choosePair);
     if (!pairs_.empty()) choosePair(0);
     resize(1300, 900);

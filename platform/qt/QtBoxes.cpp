@@ -9,12 +9,12 @@
 
 #include <vector>
 
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 namespace {
 QString boxText(const std::string& text) {
     // A carriage return starts a new line in a box, as in a label.
-    QString s = fromCp1252(text);
+    QString s = qtText(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QChar(u'\r'), QChar(u'\n'));
     return s;
@@ -45,7 +45,7 @@ BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, Bo
                            BoxDefault defaultButton) {
     QMessageBox box;
     box.setText(boxText(text));
-    box.setWindowTitle(fromCp1252(title));
+    box.setWindowTitle(qtText(title));
     switch (icon) {
         case BoxIcon::None:
             box.setIcon(QMessageBox::NoIcon);
@@ -89,16 +89,16 @@ BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, Bo
 
 std::string QtBoxes::input(const std::string& prompt, const std::string& title, const std::string& defaultText) {
     bool ok = false;
-    QString text = QInputDialog::getText(nullptr, fromCp1252(title), boxText(prompt), QLineEdit::Normal,
-                                         fromCp1252(defaultText), &ok);
-    return ok ? toCp1252(text) : std::string();
+    QString text =
+        QInputDialog::getText(nullptr, qtText(title), boxText(prompt), QLineEdit::Normal, qtText(defaultText), &ok);
+    return ok ? textOf(text) : std::string();
 }
 
 std::string QtBoxes::chooseFolder(const std::string& prompt) {
-    QFileDialog dialog(owner_, fromCp1252(prompt));
+    QFileDialog dialog(owner_, qtText(prompt));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    showPromptAboveTree(dialog, fromCp1252(prompt));
+    showPromptAboveTree(dialog, qtText(prompt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return toCp1252(dialog.selectedFiles().constFirst());
+    return pathOf(dialog.selectedFiles().constFirst());
 }

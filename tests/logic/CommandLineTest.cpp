@@ -32,3 +32,10 @@ TEST(CommandLine, VersionIsTheProjectsAndUsageNamesWhatTheUserNeeds) {
     for (const char* part : {"Usage: vantaro [CONTENT FOLDER]", "VANTARO_CIPHER_KEY", "\"data\"", "./-name"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
+
+TEST(CommandLine, TheTextIsTheArgumentsBytesJoinedByBlanks) {
+    std::string a0 = "vantaro", a1 = "Le\xC3\xA7ons", a2 = "d'\xC3\xA9t\xC3\xA9", a3 = "Zo\xEB";
+    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
+    EXPECT_EQ(commandLineText(4, argv), "Le\xC3\xA7ons d'\xC3\xA9t\xC3\xA9 Zo\xEB");
+    EXPECT_EQ(commandLineText(1, argv), "");
+}

@@ -10,26 +10,24 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "platform/qt/Cp1252.h"
 #include "platform/qt/QtBoxes.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 
-TEST(Cp1252, EveryByteComesBackThroughQString) {
-    std::string all;
-    for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
-    EXPECT_EQ(toCp1252(fromCp1252(all)), all);
+TEST(QtText, TextsAreUtf8BothWays) {
+    for (const char* text : {"Ann", "Zo\u00EB", "\u201CHi\u201D \u2013 \u20AC", "\u0418\u0432\u0430\u043D",
+                             "\u674E\u660E", "smile \U0001F600"}) {
+        EXPECT_EQ(qtText(text), QString::fromUtf8(text)) << text;
+        EXPECT_EQ(textOf(qtText(text)), text) << text;
+    }
+    EXPECT_EQ(textOf(QString(QChar(0x20AC))), "\xE2\x82\xAC");
 }
 
-TEST(Cp1252, TheHighCodesAreTheirWindowsCharacters) {
-    EXPECT_EQ(fromCp1252("\x80"), QString(QChar(0x20AC)));
-    EXPECT_EQ(fromCp1252("\x93Hi\x94"), QString::fromUtf8("\u201CHi\u201D"));
-    EXPECT_EQ(fromCp1252("\xE9"), QString::fromUtf8("\u00E9"));
-    EXPECT_EQ(toCp1252(QString::fromUtf8("\u2122")), "\x99");
-}
-
-TEST(Cp1252, ACharacterItCannotHoldBecomesAQuestionMark) {
-    EXPECT_EQ(toCp1252(QString::fromUtf8("a\u0416b")), "a?b");
-    EXPECT_EQ(toCp1252(QString::fromUtf8("\U0001F600")), "??");  // a surrogate pair
+TEST(QtText, PathsAreTheFileSystemsBytes) {
+    const std::string path = "/home/\u0438\u0432\u0430\u043D/Donn\u00E9es/\u0423\u0440\u043E\u043A\u0438";
+    EXPECT_EQ(qtPath(path), QString::fromUtf8(path.c_str()));
+    EXPECT_EQ(pathOf(qtPath(path)), path);
+    EXPECT_EQ(pathOf(QString::fromUtf8("Le\u00E7ons d'\u00E9t\u00E9")), "Le\xC3\xA7ons d'\xC3\xA9t\xC3\xA9");
 }
 
 TEST(Twips, FifteenTwipsAPixel) {
@@ -102,7 +100,15 @@ TEST(QtBoxes, InputBoxGivesTheTextOrEmptyOnCancel) {
         dialog->setTextValue(QString::fromUtf8(" Zo\u00EB "));
         dialog->accept();
     });
-    EXPECT_EQ(boxes.input("What is your name?", "Pellwick", ""), " Zo\xEB ");
+    EXPECT_EQ(boxes.input("What is your name?", "Pellwick", ""), " Zo\u00EB ");
+    // A name beyond Windows-1252 comes back whole, never as "?".
+    whenModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setTextValue(QString::fromUtf8("\u0418\u0432\u0430\u043D \u674E\u660E"));
+        dialog->accept();
+    });
+    EXPECT_EQ(boxes.input("What is your name?", "Pellwick", ""), "\u0418\u0432\u0430\u043D \u674E\u660E");
     whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(boxes.input("What is your name?", "Pellwick", "x"), "");
 }
