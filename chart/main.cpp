@@ -17,6 +17,7 @@
 #include "chart/view/ChartWindow.h"
 #include "chart/view/Render.h"
 #include "core/Settings.h"
+#include "platform/qt/QtBoxes.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (o.dataFolder.empty()) {
         QString folder =
-            QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), QString(),
+            QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), chooserStartFolder(),
                                               QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (folder.isEmpty()) return 0;
         o.dataFolder = pathOf(folder);

@@ -1,11 +1,14 @@
 #include "platform/qt/QtBoxes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSettings>
+#include <QUrl>
 
 #include <vector>
 
@@ -40,6 +43,14 @@ void showPromptAboveTree(QFileDialog& dialog, const QString& prompt) {
     for (const auto& p : items) grid->addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
 }
 }  // namespace
+
+QString chooserStartFolder() {
+    // Where Qt's own file dialogs keep the folder they showed last.
+    const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    const QUrl last = settings.value(QStringLiteral("FileDialog/lastVisited")).toUrl();
+    if (last.isLocalFile() && QDir(last.toLocalFile()).exists()) return last.toLocalFile();
+    return QDir::homePath();
+}
 
 BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, BoxButtons buttons, BoxIcon icon,
                            BoxDefault defaultButton) {
@@ -99,6 +110,7 @@ std::string QtBoxes::chooseFolder(const std::string& prompt) {
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     showPromptAboveTree(dialog, qtText(prompt));
+    dialog.setDirectory(chooserStartFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return pathOf(dialog.selectedFiles().constFirst());
 }

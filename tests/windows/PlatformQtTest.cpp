@@ -2,17 +2,24 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <utility>
 
 #include "platform/qt/QtBoxes.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
+#include "platform/testing/TempFolder.h"
 
 TEST(QtText, TextsAreUtf8BothWays) {
     for (const char* text : {"Ann", "Zo\u00EB", "\u201CHi\u201D \u2013 \u20AC", "\u0418\u0432\u0430\u043D",
@@ -125,4 +132,76 @@ TEST(QtBoxes, FolderChooserShowsThePromptAndGivesNothingOnCancel) {
         dialog->reject();
     });
     EXPECT_EQ(boxes.chooseFolder("Where do you want to store your data?"), "");
+}
+
+namespace {
+// A home folder and a working folder of the test's own, and no folder that Qt's file dialogs
+// showed last, as on a fresh machine; everything as it was afterwards.
+class FreshChooser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedHome_ = qgetenv("HOME");
+        savedWorking_ = QDir::currentPath();
+        qputenv("HOME", QByteArray::fromStdString(home.path()));
+        QDir::setCurrent(qtPath(working.path()));
+        setLastVisited(QString());
+    }
+    void TearDown() override {
+        qputenv("HOME", savedHome_);
+        QDir::setCurrent(savedWorking_);
+        setLastVisited(QString());
+    }
+    static void setLastVisited(const QString& url) {
+        QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+        if (url.isEmpty()) settings.remove(QStringLiteral("FileDialog/lastVisited"));
+        else settings.setValue(QStringLiteral("FileDialog/lastVisited"), url);
+    }
+    // The folder the chooser shows when it comes up, and what it gives on a bare Return.
+    std::pair<QString, std::string> openAndAccept(const std::function<void(QFileDialog&)>& before = {}) {
+        QtBoxes boxes;
+        QString shown;
+        whenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->directory().absolutePath();
+            if (before) before(*dialog);
+            static_cast<QDialog*>(dialog)->accept();  // as Return on an empty path field
+        });
+        std::string chosen = boxes.chooseFolder("Where do you want to store your data?");
+        return {shown, chosen};
+    }
+
+    TempFolder home, working;
+
+private:
+    QByteArray savedHome_;
+    QString savedWorking_;
+};
+}  // namespace
+
+TEST_F(FreshChooser, OpensOnTheHomeFolderNeverOnTheWorkingFolder) {
+    EXPECT_EQ(chooserStartFolder(), qtPath(home.path()));
+    auto [shown, chosen] = openAndAccept();
+    EXPECT_EQ(shown, qtPath(home.path()));
+    // A bare Return takes the folder shown: the home folder, not the one the program started in.
+    EXPECT_EQ(chosen, home.path());
+}
+
+TEST_F(FreshChooser, AFolderInAnyLanguageComesBackAsTheFileSystemsBytes) {
+    const std::string folder = home / "Donn\u00E9es/\u0423\u0440\u043E\u043A\u0438";
+    makeFolder(home / "Donn\u00E9es");
+    makeFolder(folder);
+    auto [shown, chosen] = openAndAccept([&](QFileDialog& dialog) { dialog.setDirectory(qtPath(folder)); });
+    EXPECT_EQ(chosen, folder);
+    EXPECT_TRUE(pathExists(chosen));
+}
+
+TEST_F(FreshChooser, OpensWhereQtsDialogsWereLastWhenThatFolderIsThere) {
+    makeFolder(home / "lessons");
+    setLastVisited(QUrl::fromLocalFile(qtPath(home / "lessons")).toString());
+    EXPECT_EQ(chooserStartFolder(), qtPath(home / "lessons"));
+    EXPECT_EQ(openAndAccept().first, qtPath(home / "lessons"));
+    // A last folder that is gone leads home again.
+    setLastVisited(QUrl::fromLocalFile(qtPath(home / "gone")).toString());
+    EXPECT_EQ(chooserStartFolder(), qtPath(home.path()));
 }
