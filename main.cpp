@@ -32,10 +32,11 @@ int main(int argc, char** argv) {
     Services services = platform.services(commandLineText(argc, argv));
     Module1 module1(services);
     Screens screens(module1);
+    int status = 0;
     {
         Drive drive(platform.boxes);
-        Main(module1, drive, screens);
+        status = Main(module1, drive, screens);
     }
-    if (!screens.form1Loaded()) return 0;
+    if (!screens.form1Loaded()) return status;
     return app.exec();
 }

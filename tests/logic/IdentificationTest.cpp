@@ -100,6 +100,7 @@ TEST_F(InitTest, CancellingTheOverwriteNameDeletesNothingAndEnds) {
     boxes.answer(BoxAnswer::Yes);
     boxes.answerInput("");
     initEnds();
+    EXPECT_EQ(end.lastStatus, 0);  // the learner's own end
     EXPECT_EQ(boxes.shown().size(), 3u);
     EXPECT_EQ(readFile(user()), "Ann\r\n 5 \r\n");
     EXPECT_EQ(readFile(data("ArithmeticTables.skp")), " 3 \r\n");
@@ -150,6 +151,7 @@ TEST_F(InitTest, CancelOnTheOtherDiskBoxEndsWithoutWriting) {
     boxes.answer(BoxAnswer::No);
     boxes.answer(BoxAnswer::Cancel);
     initEnds();
+    EXPECT_EQ(end.lastStatus, 0);  // the learner's own end
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kWelcomeAnn, kOverwrite, kOtherDisk}));
     EXPECT_EQ(readFile(user()), "Ann\r\n 5 \r\n");
     EXPECT_EQ(m.s.username, "");
@@ -158,6 +160,7 @@ TEST_F(InitTest, CancelOnTheOtherDiskBoxEndsWithoutWriting) {
 TEST_F(InitTest, AnEmptyNameOrCancelEndsWithoutWritingTheUserFile) {
     boxes.answerInput("");
     initEnds();
+    EXPECT_EQ(end.lastStatus, 0);  // the learner's own end
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kNoData, kAskName}));
     EXPECT_FALSE(pathExists(user()));
     EXPECT_FALSE(pathExists(data("user.txt.new")));
@@ -267,6 +270,7 @@ TEST_F(InitTest, APastedNameKeepsOnlyItsFirstLineSoTheUserFileKeepsItsTwoLines) 
 TEST_F(InitTest, APastedNameThatStartsWithALineBreakIsAnEmptyName) {
     boxes.answerInput("\r\nAnn");
     initEnds();
+    EXPECT_EQ(end.lastStatus, 0);  // the learner's own end
     EXPECT_FALSE(pathExists(user()));
 }
 

@@ -214,6 +214,7 @@ TEST_F(RecordLogTest, MissingDataFolderIsUnexpectedAndEndsTheProgram) {
     EXPECT_EQ(boxes.last().buttons, BoxButtons::Ok);
     EXPECT_EQ(boxes.last().icon, BoxIcon::Critical);
     EXPECT_EQ(end.ends, 1);
+    EXPECT_EQ(end.lastStatus, 1);  // ended on an error
 }
 
 TEST_F(RecordLogTest, OtherErrorsOnAnyStepEndTheProgramWith501) {

@@ -52,6 +52,7 @@ protected:
         EXPECT_EQ(boxes.last().buttons, BoxButtons::Ok);
         EXPECT_EQ(boxes.last().icon, BoxIcon::Critical);
         EXPECT_EQ(end.ends, 1);
+        EXPECT_EQ(end.lastStatus, 1);
     }
 };
 
