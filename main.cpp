@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,9 @@
 #include "screens/Screens.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     // Answered before Qt starts, so that they work where no display is (over ssh, in a script).
-    switch (infoOption(std::vector<std::string>(argv + 1, argv + argc))) {
+    switch (infoOption(args)) {
         case InfoOption::Help:
             std::fputs(usageText().c_str(), stdout);
             return 0;
@@ -21,6 +23,10 @@ int main(int argc, char** argv) {
             return 0;
         case InfoOption::None:
             break;
+    }
+    if (!displayAvailable(args, [](const char* name) { return std::getenv(name); })) {
+        std::fputs(kNoDisplayText, stderr);
+        return 1;
     }
     QApplication app(argc, argv);
     // Every window ends the program from its own closing; hiding them all must not.
