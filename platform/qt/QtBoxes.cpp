@@ -112,5 +112,9 @@ std::string QtBoxes::chooseFolder(const std::string& prompt) {
     showPromptAboveTree(dialog, qtText(prompt));
     dialog.setDirectory(chooserStartFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return pathOf(dialog.selectedFiles().constFirst());
+    const QString chosen = dialog.selectedFiles().constFirst();
+    // Qt keeps the folder its dialog shows last; the one chosen, also when its path was typed,
+    // is where the next start opens, so that a bare Return takes it again.
+    dialog.setDirectory(chosen);
+    return pathOf(chosen);
 }

@@ -5,8 +5,9 @@
 
 class QWidget;
 
-// Where the folder chooser opens: the folder Qt's file dialogs showed last, or the learner's home
-// folder when there is none (never the working folder of whatever started the program).
+// Where the folder chooser opens: the folder Qt's file dialogs showed last (the chooser leaves the
+// folder chosen there), or the learner's home folder when there is none (never the working folder
+// of whatever started the program).
 QString chooserStartFolder();
 
 // Boxes as Qt dialogs. The owner, when set, is the parent of the folder chooser.

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -135,8 +136,9 @@ TEST(QtBoxes, FolderChooserShowsThePromptAndGivesNothingOnCancel) {
 }
 
 namespace {
-// A home folder and a working folder of the test's own, and no folder that Qt's file dialogs
-// showed last, as on a fresh machine; everything as it was afterwards.
+// A home folder, a working folder and Qt's settings of the test's own (no folder that Qt's file
+// dialogs showed last, as on a fresh machine; tests running beside it keep theirs); everything as
+// it was afterwards.
 class FreshChooser : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -144,12 +146,13 @@ protected:
         savedWorking_ = QDir::currentPath();
         qputenv("HOME", QByteArray::fromStdString(home.path()));
         QDir::setCurrent(qtPath(working.path()));
-        setLastVisited(QString());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtPath(settings.path()));
     }
     void TearDown() override {
         qputenv("HOME", savedHome_);
         QDir::setCurrent(savedWorking_);
-        setLastVisited(QString());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
     static void setLastVisited(const QString& url) {
         QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
@@ -171,7 +174,7 @@ protected:
         return {shown, chosen};
     }
 
-    TempFolder home, working;
+    TempFolder home, working, settings;
 
 private:
     QByteArray savedHome_;
@@ -191,9 +194,19 @@ TEST_F(FreshChooser, AFolderInAnyLanguageComesBackAsTheFileSystemsBytes) {
     const std::string folder = home / "Donn\u00E9es/\u0423\u0440\u043E\u043A\u0438";
     makeFolder(home / "Donn\u00E9es");
     makeFolder(folder);
-    auto [shown, chosen] = openAndAccept([&](QFileDialog& dialog) { dialog.setDirectory(qtPath(folder)); });
+    // The path typed into the chooser's path field, as a learner does.
+    auto [shown, chosen] = openAndAccept([&](QFileDialog& dialog) {
+        auto* path = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(path, nullptr);
+        path->setText(qtPath(folder));
+    });
+    EXPECT_EQ(shown, qtPath(home.path()));
     EXPECT_EQ(chosen, folder);
     EXPECT_TRUE(pathExists(chosen));
+    // The next start opens in the folder chosen, though the chooser showed its parent: a bare
+    // Return takes it again.
+    EXPECT_EQ(chooserStartFolder(), qtPath(folder));
+    EXPECT_EQ(openAndAccept(), std::make_pair(qtPath(folder), folder));
 }
 
 TEST_F(FreshChooser, OpensWhereQtsDialogsWereLastWhenThatFolderIsThere) {
