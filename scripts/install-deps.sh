@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages that are missing.
+#   install-deps.sh        everything the build, the tests and the other checks need (./test.sh)
+#   install-deps.sh --run  only what building and running the program and its tools need (./run.sh)
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
+  fonts-liberation
+)
+test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  fonts-liberation xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick
+  # The end-to-end sessions read the windows' texts over the accessibility bus, on a private
+  # D-Bus session, and close a window as a window manager does.
+  python3 python3-pyatspi at-spi2-core dbus-daemon python3-xlib
 )
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+  --run) ;;
+  "") packages+=("${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [--run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
