@@ -23,7 +23,7 @@ struct DrillState {
     std::int16_t framecount = 0;
     bool shuffle = true;
     bool removable = true;
-    TextCode text = TextCode::Cp1252;  // the unit file's, found by the counting pass
+    TextCode text = TextCode::Utf8;  // what the loading pass reads the unit file by (counting pass)
     std::vector<std::int16_t> order = std::vector<std::int16_t>(kFrameRows);
     std::int16_t pos = -1;
     std::vector<std::int16_t> removed = std::vector<std::int16_t>(kFrameRows);  // entries 1..removedcount

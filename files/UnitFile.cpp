@@ -90,6 +90,7 @@ public:
             rule.see(stored);
             return;
         }
+        if (decipheredIsAscii(stored, key_)) return;  // nothing for the rule to see
         deciphered_.assign(stored);
         decipher(deciphered_);
         rule.see(deciphered_);
@@ -250,7 +251,8 @@ void countframes(Module1& m, DrillState& d) {
                        frameStart);
     in.close();
 
-    d.text = rule.code();
+    // A file of plain ASCII reads the same in either code: nothing for the loading pass to convert.
+    d.text = rule.beyondAscii() ? rule.code() : TextCode::Utf8;
     d.framecount = static_cast<std::int16_t>(frames);
     m.s.framesleft = d.framecount;
 }
