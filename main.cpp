@@ -7,6 +7,7 @@
 #include "core/CommandLine.h"
 #include "core/Module1.h"
 #include "core/Startup.h"
+#include "desktop/ProgramIcon.h"
 #include "screens/Drive.h"
 #include "screens/ProductionPlatform.h"
 #include "screens/Screens.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    useProgramIdentity("vantaro");
     // Every window ends the program from its own closing; hiding them all must not.
     app.setQuitOnLastWindowClosed(false);
 

@@ -8,6 +8,8 @@ run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
   fonts-liberation
+  # The icon, rendered from its SVG into the programs as they are built.
+  librsvg2-bin
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -16,6 +18,11 @@ test_packages=(
   # The end-to-end sessions read the windows' texts over the accessibility bus, on a private
   # D-Bus session, and close a window as a window manager does.
   python3 python3-pyatspi at-spi2-core dbus-daemon python3-xlib
+  # Checks of the chart's SVG and PDF.
+  libxml2-utils poppler-utils
+  # Installing and packaging: the checks of what is installed, the .deb and its checks, and a
+  # window manager that draws title bars with icons for the screenshot of one.
+  desktop-file-utils appstream man-db dpkg-dev file lintian openbox
 )
 
 packages=("${run_packages[@]}")

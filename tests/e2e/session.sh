@@ -53,7 +53,7 @@ start_session() {
     export XDG_CONFIG_HOME=$work/config
     mkdir -p "$XDG_CONFIG_HOME" "$shots"
     # -noreset: the keys bound for typing stay when the last client leaves.
-    start_xvfb "$work/xvfb.log" -noreset || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log" 2>/dev/null)"
+    start_xvfb "$work/xvfb.log" 1280x1024x24 -noreset || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log" 2>/dev/null)"
     export QT_QPA_PLATFORM=xcb
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     export LC_ALL=C.UTF-8

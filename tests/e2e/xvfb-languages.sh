@@ -187,7 +187,7 @@ chart_of "$ivan" --module Übungen --unit Zählen --csv "$work/ivan-2.csv" --con
 chart_of "$zoe" --module Géographie --unit Fleuves --csv "$work/zoe.csv" --png "$shots/chart-zoe.png" --content "$lessons" ||
     fail "vantaro-chart failed on Zoë's log: $(cat "$work/chart.err")"
 for csv in "$work/ivan.csv" "$work/ivan-2.csv" "$work/zoe.csv"; do
-    [ "$(head -1 "$csv")" = $'Date,Corrects,Incorrects,Minutes\r' ] || fail "$csv has no header: $(head -1 "$csv")"
+    [ "$(head -1 "$csv")" = $'Date,Corrects,Incorrects,Minutes,Decision\r' ] || fail "$csv has no header: $(head -1 "$csv")"
     [ "$(grep -c '' "$csv")" = 2 ] || fail "$csv holds $(grep -c '' "$csv") lines, not the header and one run"
 done
 grep -qE "^[0-9]{4}-[0-9][0-9]-[0-9][0-9],0,1," "$work/zoe.csv" || fail "Zoë's run is not 0 right and 1 wrong: $(cat "$work/zoe.csv")"

@@ -9,6 +9,7 @@
 #include "files/UnitFile.h"
 #include "platform/PosixDisk.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
@@ -133,10 +134,8 @@ TEST_P(UnitFileTest, QuestionsAndAnswersAreTextByTheRuleOnTheWholeFile) {
 
 TEST_P(UnitFileTest, AByteOrderMarkIsNoPartOfTheAimsLine) {
     if (m.s.encrypted) GTEST_SKIP() << "enciphered, the mark's bytes would become line ends";
-    writeUnit(
-        {"\xEF\xBB\xBF"
-         "12.5 a minute",
-         "id", "caf\xC3\xA9", "ans", "yes", "id"});
+    const std::string aim = std::string(kByteOrderMark) + "12.5 a minute";
+    writeUnit({aim, "id", "caf\xC3\xA9", "ans", "yes", "id"});
     readBoth();
     EXPECT_EQ(d.text, TextCode::Utf8);
     EXPECT_EQ(m.s.aimtext, "12.5");
