@@ -12,7 +12,8 @@ if [ ! -f build/compile_commands.json ]; then
   echo "lint: build/compile_commands.json is missing; run scripts/build.sh first" >&2
   exit 1
 fi
-[ -f build-fuzz/compile_commands.json ] || scripts/fuzz.sh --configure
+# Configured every time: a build-fuzz/ made before a fuzz target was added would not name it.
+scripts/fuzz.sh --configure
 
 # One database of the sources in git, each file once (build/ first).
 mkdir -p build/lint
