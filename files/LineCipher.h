@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // The additive line cipher of content files and the enciphered record log. Works on bytes.
 // A text of 32,767 bytes or more is refused with ProgramError 6 (overflow).
@@ -19,5 +20,8 @@ private:
     std::string stream_;
 };
 void decryptInPlace(std::string& text, const KeyStream& key);
+// Whether the text deciphered is plain ASCII, without deciphering it into storage: the text rule
+// has nothing to see in such a line.
+bool decipheredIsAscii(std::string_view text, const KeyStream& key);
 
 inline constexpr std::size_t kCipherMaxLength = 32766;

@@ -95,6 +95,24 @@ public:
         disk_.readLineInto(file_, text);
         ++lineNumber_;
     }
+    // Line 1, deciphered, without a byte-order mark.
+    std::string firstLine() {
+        std::string text = line();
+        text.erase(0, text.size() - withoutByteOrderMark(text).size());
+        return text;
+    }
+    // Shows the rule a line as nextStored gave it, deciphered first when the content is
+    // enciphered: the rule applies to the text's own bytes.
+    void showRule(TextRule& rule, std::string_view stored) {
+        if (!m_.s.encrypted) {
+            rule.see(stored);
+            return;
+        }
+        if (decipheredIsAscii(stored, key_)) return;  // nothing for the rule to see
+        deciphered_.assign(stored);
+        decipher(deciphered_);
+        rule.see(deciphered_);
+    }
     void close() {
         int file = file_;
         file_ = 0;
@@ -122,7 +140,7 @@ private:
     int file_ = 0;
     int lineNumber_ = 0;
     std::string scratch_;     // a line that did not lie whole in the disk's buffer
-    std::string deciphered_;  // a stored line deciphered for a warning
+    std::string deciphered_;  // a stored line deciphered for the text rule or a warning
 };
 
 const std::string kMarkerWords = "a marker line (id, norand or noskip)";
@@ -230,16 +248,18 @@ void scanUnitFile(Module1& m, DrillState& d, ContentProblems& problems) {
     UnitWarnings warnings(m, problems, path);
     const int errorsBefore = problems.errors();
 
+    // This pass sees every line, so it gives the verdict of the text rule the loading pass reads by.
+    TextRule rule;
     if (in.atEnd()) {
         problems.error(in.fault("The unit file is empty: line 1 must hold the aim.", 1));
         return;
     }
     std::string aim;
     if (in.usableLine(aim, problems)) {
-        if (warnings.on()) {
-            warnings.stored(aim, 1);  // plain content only: the stored line is the text
-            warnings.text(aim, 1);
-        }
+        if (warnings.on()) warnings.stored(aim, 1);  // plain content only: the stored line is the text
+        aim.erase(0, aim.size() - withoutByteOrderMark(aim).size());
+        if (warnings.on()) warnings.text(aim, 1);
+        rule.see(aim);
         if (isMarker(aim)) {
             problems.error(in.fault("Line 1 must hold the aim, not the marker word " + quoted(aim) + "."));
         } else {
@@ -280,10 +300,14 @@ void scanUnitFile(Module1& m, DrillState& d, ContentProblems& problems) {
     int answers = 0;                         // answer lines of the frame being read
     int fifteenth = 0;                       // the line of its 15th
     while (in.nextStored(line, problems)) {  // a line and its deciphered form have the same length
+        // A line too long to decipher is an error told already; the check reads on past it.
+        const bool decipherable = !m.s.encrypted || line.size() <= kCipherMaxLength;
         if (warnings.on()) {
             warnings.stored(line, in.lineNumber());
-            if (line.size() <= kCipherMaxLength) warnings.text(in.plain(line), in.lineNumber());
+            if (decipherable) warnings.text(in.plain(line), in.lineNumber());
         }
+        // Once a line is no UTF-8 the verdict is Windows-1252 for good.
+        if (decipherable && rule.validUtf8()) in.showRule(rule, line);
         const StoredWords::Word word = words.of(line);
         switch (place) {
             case Place::BetweenFrames:
@@ -341,6 +365,8 @@ void scanUnitFile(Module1& m, DrillState& d, ContentProblems& problems) {
     if (warnings.on()) warnings.end();
     if (problems.errors() != errorsBefore) return;
 
+    // A file of plain ASCII reads the same in either code: nothing for the loading pass to convert.
+    d.text = rule.beyondAscii() ? rule.code() : TextCode::Utf8;
     d.framecount = static_cast<std::int16_t>(frames);
     m.s.framesleft = d.framecount;
 }
@@ -349,7 +375,7 @@ void loadframes(Module1& m, DrillState& d) {
     m.s.elapsed = 0;
     UnitReader in(m);
     if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
-    m.s.aimtext = localeNumber(leadingNumber(in.line()), m.sys.locale.decimalSign());
+    m.s.aimtext = localeNumber(leadingNumber(in.firstLine()), m.sys.locale.decimalSign());
     if (in.atEnd()) throw in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2);
     std::string line;
     in.raw(line);  // the opening marker, enciphered or not
@@ -382,6 +408,7 @@ void loadframes(Module1& m, DrillState& d) {
                 frame.question += '\r';
                 frame.question += line;
             }
+            decodeInPlace(frame.question, d.text);
         }
         for (int k = 0;; ++k) {
             std::string& into = k < kAnswerLines ? frame.answers[static_cast<std::size_t>(k)] : line;
@@ -390,6 +417,7 @@ void loadframes(Module1& m, DrillState& d) {
                 into.clear();
                 break;
             }
+            decodeInPlace(into, d.text);
             if (k >= kAnswerLines)
                 m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
         }

@@ -1,6 +1,7 @@
 #include "files/UnitList.h"
 
 #include <map>
+#include <vector>
 
 #include "core/Module1.h"
 #include "files/ContentCipher.h"
@@ -41,7 +42,11 @@ void readunitlist(Module1& m, const std::function<void(int, const std::string&, 
     TextMix mix;
     InputFile list(disk, path);
     int count = 0;
+    // Equal bytes are equal names: the whole list reads by one verdict of the text rule.
     std::map<std::string, int> lineOf;  // of each name told
+    std::vector<int> unitLines;         // the line of each unit told
+    // Each name is made text as it is read, deciphered first when the content is enciphered.
+    LineByLineText texts;
     for (int line = 1; !disk.atEnd(list.number()); ++line) {
         std::string name = disk.readLine(list.number());
         if (count == kMaxUnits) {
@@ -61,18 +66,27 @@ void readunitlist(Module1& m, const std::function<void(int, const std::string&, 
                 continue;
             }
         }
-        if (warnings) mix.see(line == 1 ? withoutByteOrderMark(name) : std::string_view(name), line);
+        if (line == 1) name.erase(0, name.size() - withoutByteOrderMark(name).size());
+        if (warnings) mix.see(name, line);
         if (auto [at, added] = lineOf.emplace(name, line); !added) {
             problems.error(ProgramError::content(path, line,
-                                                 "The unit list names the unit \"" + name +
+                                                 "The unit list names the unit \"" + decodeByRule(name) +
                                                      "\" a second time (first at line " + std::to_string(at->second) +
                                                      ")."));
             continue;
         }
-        entry(m.s.unitnames, count) = name;
-        onUnit(count, name, line);
+        const std::string& text = entry(m.s.unitnames, count) = texts.text(name);
+        unitLines.push_back(line);
+        onUnit(count, text, line);
         ++count;
     }
     list.close();
+    // A later line that is no UTF-8 makes the whole list Windows-1252: the units told before it
+    // are told again with their text as that.
+    for (int i = 0; i < static_cast<int>(texts.linesToReadAgain()); ++i) {
+        std::string& text = entry(m.s.unitnames, i);
+        text = decodeText(text, TextCode::Cp1252);
+        onUnit(i, text, unitLines[static_cast<std::size_t>(i)]);
+    }
     if (mix.mixed()) problems.warning(mixedEncodings(path, mix));
 }

@@ -1,6 +1,7 @@
 // Both reading passes of a unit file, plain and enciphered: a file either passes the counting
-// pass and then loads into the table without a fault, or is refused with a content error. The
-// content check's reading of it (every problem told) begins with the error the drill's stops at.
+// pass and then loads into the table without a fault, its questions and answers UTF-8 text,
+// or is refused with a content error. The content check's reading of it (every problem told)
+// begins with the error the drill's stops at.
 #include <cstdint>
 #include <string>
 
@@ -11,8 +12,15 @@
 #include "files/UnitFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
+#include "platform/TextCode.h"
 
 namespace {
+
+bool isUtf8(const std::string& text) {
+    TextRule rule;
+    rule.see(text);
+    return rule.validUtf8();
+}
 
 class Kept : public ContentProblems {
 public:
@@ -59,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             loadframes(w.m, d);
         } catch (const ProgramError&) {
             require(false, "a file the counting pass accepted loads");
+        }
+        for (int i = 0; i < d.framecount; ++i) {
+            const Frame& frame = d.frames[static_cast<std::size_t>(i)];
+            require(isUtf8(frame.question), "a question is UTF-8 text");
+            for (const std::string& answer : frame.answers) require(isUtf8(answer), "an answer is UTF-8 text");
         }
     }
     return 0;

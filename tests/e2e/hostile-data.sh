@@ -57,6 +57,9 @@ source "$source_dir/tests/e2e/xvfb.sh"
 start_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log" 2>/dev/null)"
 export QT_QPA_PLATFORM=xcb
 export LC_ALL=C.UTF-8
+# The accessibility registry up before the first program starts, so that the program finds it.
+/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>>"$work/bus.log" ||
+    fail "the accessibility bus did not come up: $(tail -3 "$work/bus.log")"
 
 cp -r "$source_dir/tests/fixtures/e2e/content" "$work/content"
 outside=$work/outside

@@ -206,7 +206,9 @@ private:
             readunitlist(
                 m(),
                 [&](int i, const std::string& name, int at) {
-                    units.push_back({i, name, at});
+                    // A unit told again (the list turned out to be Windows-1252) takes its new text.
+                    if (i < static_cast<int>(units.size())) units[static_cast<std::size_t>(i)] = {i, name, at};
+                    else units.push_back({i, name, at});
                 },
                 problems);
         } catch (const ProgramError& e) {

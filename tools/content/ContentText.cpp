@@ -21,23 +21,6 @@ std::vector<std::string> decodeLines(const std::vector<std::string>& stored) {
     return text;
 }
 
-TextCode writingCode(const std::vector<std::string>& text) {
-    TextRule readBack;
-    for (const auto& line : text) {
-        if (!fitsCp1252(line)) return TextCode::Utf8;
-        readBack.see(encodeCp1252(line));
-    }
-    return readBack.code() == TextCode::Cp1252 ? TextCode::Cp1252 : TextCode::Utf8;
-}
-
-std::vector<std::string> encodeLines(const std::vector<std::string>& text) {
-    if (writingCode(text) == TextCode::Utf8) return text;
-    std::vector<std::string> bytes;
-    bytes.reserve(text.size());
-    for (const auto& line : text) bytes.push_back(encodeCp1252(line));
-    return bytes;
-}
-
 std::vector<std::string> withLineAdded(const std::vector<std::string>& stored, const std::string& text) {
     const TextRule rule = ruleOf(stored);
     std::vector<std::string> out = stored;

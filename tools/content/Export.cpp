@@ -89,7 +89,7 @@ ExportResult exportTable(Disk& disk, const std::string& key, const ExportRequest
         if (frame.question.size() == 1 && frame.question[0].empty()) frame.question.clear();
         if (frame.answer.size() == 1 && frame.answer[0].empty()) frame.answer.clear();
     }
-    std::vector<std::string> written = encodeLines(unitLines(again));
+    std::vector<std::string> written = encodeFileLines(unitLines(again));
     result.sameFile = aimReadsBack && written == plain;
     return result;
 }

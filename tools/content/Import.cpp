@@ -203,7 +203,7 @@ ImportResult importTable(Disk& disk, const std::string& key, const ImportRequest
     }
 
     // The unit file: one text code for the whole file, then the cipher line by line.
-    std::vector<std::string> unitFile = encodeLines(unitLines(made.unit));
+    std::vector<std::string> unitFile = encodeFileLines(unitLines(made.unit));
     if (modules.encrypted) {
         try {
             unitFile = enciphered(unitFile, key, result.unitFile);

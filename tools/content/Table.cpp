@@ -157,8 +157,8 @@ std::vector<std::string> tableRecords(const std::vector<std::vector<std::string>
         }
         records.push_back(std::move(record));
     }
-    const bool utf8 = writingCode(records) == TextCode::Utf8;
-    records = encodeLines(records);
+    const bool utf8 = fileWritingCode(records) == TextCode::Utf8;
+    records = encodeFileLines(records);
     if (utf8 && !records.empty()) records[0].insert(0, kByteOrderMark);
     // Windows-1252 bytes that begin like a byte-order mark would lose it on reading: quoted, the
     // field begins with the quote instead.
