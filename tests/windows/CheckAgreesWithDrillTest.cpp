@@ -8,34 +8,20 @@
 #include <set>
 #include <string>
 
-#include "core/Startup.h"
 #include "drill/window/Fluency.h"
-#include "platform/testing/TempFolder.h"
+#include "platform/PosixDisk.h"
 #include "screens/Form1.h"
 #include "screens/Form2.h"
-#include "screens/Screens.h"
 #include "screens/Summary.h"
 #include "tests/support/CheckFixtures.h"
 #include "tests/support/TestName.h"
-#include "tests/support/TestWorld.h"
+#include "tests/windows/ProgramStartRig.h"
 #include "tools/content/ContentCheck.h"
 
 namespace {
 
-class AnsweringDrive : public BrowseOwner {
-public:
-    std::string path;
-    std::string GetBrowseFolder(const std::string&) override { return path; }
-    void unload() override {}
-};
-
-class CheckAgreesWithDrill : public ::testing::TestWithParam<CheckFixture>, protected PlainWorld {
+class CheckAgreesWithDrill : public ::testing::TestWithParam<CheckFixture>, protected ProgramStartRig {
 protected:
-    TempFolder dataDir;
-    TempFolder contentDir;
-    Screens screens{m};
-    AnsweringDrive drive;
-
     bool shown(QWidget& window, const QString& name) {
         auto* b = window.findChild<QPushButton*>(name);
         return b && b->isVisible();
@@ -73,12 +59,9 @@ TEST_P(CheckAgreesWithDrill, TheDrillRefusesExactlyTheFilesTheCheckCallsErrors) 
     const CheckFixture& f = GetParam();
     const std::string folder = contentDir / "content";
     writeFixture(f, folder);
-    services.commandline = folder;
-    drive.path = dataDir.path();
-    boxes.answerInput("Ann");
     bool ended = false;
     try {
-        Main(m, drive, screens);
+        startOn(folder);
         everyUnit();
     } catch (const ProgramEnded&) {
         ended = true;

@@ -8,36 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "core/Startup.h"
 #include "drill/window/Fluency.h"
-#include "platform/testing/TempFolder.h"
 #include "screens/Form1.h"
 #include "screens/Form2.h"
-#include "screens/Screens.h"
-#include "tests/support/TestWorld.h"
+#include "tests/windows/ProgramStartRig.h"
 #include "tools/content/Import.h"
 
 namespace {
-
-class AnsweringDrive : public BrowseOwner {
-public:
-    std::string path;
-    std::string GetBrowseFolder(const std::string&) override { return path; }
-    void unload() override {}
-};
 
 struct Frame {
     QStringList question;
     QStringList answer;
 };
 
-class ImportedUnit : public ::testing::Test, protected PlainWorld {
+class ImportedUnit : public ::testing::Test, protected ProgramStartRig {
 protected:
-    TempFolder dataDir;
-    TempFolder contentDir;
-    Screens screens{m};
-    AnsweringDrive drive;
-
     void importTable(const std::string& bytes, const std::string& module, const std::string& unit) {
         writeFile(contentDir / "cards.csv", bytes);
         ImportRequest r;
@@ -62,10 +47,7 @@ protected:
     }
     // Through the module and practice screens to the first frame, then every frame in turn.
     void drill(const std::vector<Frame>& frames) {
-        services.commandline = contentDir / "content";
-        drive.path = dataDir.path();
-        boxes.answerInput("Ann");
-        Main(m, drive, screens);
+        startOn(contentDir / "content");
         ASSERT_TRUE(press(screens.form1(), "Command1_0"));
         ASSERT_TRUE(press(screens.form2(), "Drill_0"));
         Fluency& f = screens.fluency();
