@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include <vector>
-
 #include "drill/DrillState.h"
-#include "files/ContentProblems.h"
 #include "files/UnitFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
+#include "fuzz/KeptProblems.h"
 #include "platform/TextCode.h"
 
 namespace {
@@ -21,18 +19,6 @@ bool isUtf8(const std::string& text) {
     rule.see(text);
     return rule.validUtf8();
 }
-
-class Kept : public ContentProblems {
-public:
-    std::vector<ProgramError> errors;
-    bool wantsWarnings() const override { return true; }
-
-protected:
-    void onError(const ProgramError& e) override { errors.push_back(e); }
-    void onWarning(const ProgramError& e) override {
-        require(e.isContentError() && e.line() >= 1, "a warning names its line");
-    }
-};
 
 bool same(const ProgramError& a, const ProgramError& b) {
     return a.number() == b.number() && a.file() == b.file() && a.line() == b.line() &&
@@ -49,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.m.s.unitext = encrypted ? ".enc" : ".txt";
         writeInput(std::string("M/U") + w.m.s.unitext, data, size);
         static DrillState checked;
-        Kept kept;
+        KeptProblems kept;
         scanUnitFile(w.m, checked, kept);
+        for (const ProgramError& warning : kept.warnings)
+            require(warning.isContentError() && warning.line() >= 1, "a warning names its line");
         try {
             countframes(w.m, d);
         } catch (const ProgramError& e) {

@@ -9,26 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "files/ContentProblems.h"
 #include "files/LineCipher.h"
 #include "files/UnitList.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
+#include "fuzz/KeptProblems.h"
 #include "platform/ProgramError.h"
 #include "platform/TextCode.h"
-
-namespace {
-
-class Kept : public ContentProblems {
-public:
-    std::vector<ProgramError> errors;
-    bool wantsWarnings() const override { return true; }
-
-protected:
-    void onError(const ProgramError& e) override { errors.push_back(e); }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto lines = linesOf(data, size);
@@ -40,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The content check's reading: the units in order, those a later line changed told again.
         std::vector<std::string> checked;
         bool retold = false;
-        Kept kept;
+        KeptProblems kept;
         readunitlist(
             w.m,
             [&](int index, const std::string& name, int line) {
