@@ -8,58 +8,37 @@
 #
 #   hostile-data.sh VANTARO SOURCE_DIR
 set -euo pipefail
-
-fail() {
-    echo "hostile-data: FAILED: $*" >&2
-    [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null &&
-        cp "$work/failure.png" "${VANTARO_E2E_SHOTS:-/dev/null}" 2>/dev/null || true
-    exit 1
-}
+session=hostile-data
+# shellcheck source=tests/e2e/session.sh
+source "$(dirname "$0")/session.sh"
 
 [ $# -ge 2 ] || fail "usage: hostile-data.sh VANTARO SOURCE_DIR"
-for tool in Xvfb xdotool xdpyinfo xwininfo dbus-run-session; do
+for tool in xwininfo dbus-run-session; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/install-deps.sh installs it)"
-# The boxes' texts are read through the accessibility bus, on a session bus of this test's own.
-# The accessibility bus keeps its socket in XDG_RUNTIME_DIR (in ~/.cache without it, where a
-# second session running at the same time would take it away): a folder of this run's own,
-# set before the session bus starts, since the services it starts inherit its environment.
-if [ -z "${HOSTILE_DATA_BUS:-}" ]; then
-    export HOSTILE_DATA_BUS=1
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    export XDG_RUNTIME_DIR
-    exec timeout -k 5 600 dbus-run-session -- "$0" "$@"
-fi
-runtime_dir=$XDG_RUNTIME_DIR
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+# The boxes' texts are read through the accessibility bus, on a session bus of this test's own
+# with a runtime folder of its own for the bus's socket (a second session running at the same
+# time would take a shared one away).
+session_timeout=600
+private_bus "$0" "$@"
+export QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 vantaro=$(realpath "$1")
 source_dir=$(realpath "$2")
+shots=${VANTARO_E2E_SHOTS:-$(dirname "$vantaro")/e2e-hostile-data}
 
 work=$(mktemp -d)
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME"
 pids=()
-xvfb_pid=""
 cleanup() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work" "$runtime_dir"
+    stop_session
+    rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-
-# shellcheck source=tests/e2e/xvfb.sh
-source "$source_dir/tests/e2e/xvfb.sh"
-start_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log" 2>/dev/null)"
-export QT_QPA_PLATFORM=xcb
-export LC_ALL=C.UTF-8
-# The accessibility registry up before the first program starts, so that the program finds it.
-/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>>"$work/bus.log" ||
-    fail "the accessibility bus did not come up: $(tail -3 "$work/bus.log")"
+start_session
 
 cp -r "$source_dir/tests/fixtures/e2e/content" "$work/content"
 outside=$work/outside
@@ -67,7 +46,7 @@ mkdir -p "$outside"
 printf 'precious\r\n' >"$outside/marker.txt"
 touch -d '2001-02-03 04:05:06' "$outside/marker.txt"
 
-# --- Helpers. Without a window manager there are no title bars: positions are the client area's.
+# --- Helpers of this test's own: several programs at once, each window sought by its program.
 
 # The visible windows of program $1 whose title (not the icon's name, which is the program's)
 # matches the pattern $2 whole.
@@ -80,7 +59,7 @@ windows_titled() {
 }
 
 # The window of program $1 titled exactly $2, visible within 10 s; prints its id.
-wait_window() {
+wait_window_of() {
     local pid=$1 title=$2 id
     for _ in $(seq 100); do
         id=$(windows_titled "$pid" "$title" | tail -n 1)
@@ -94,27 +73,6 @@ wait_window() {
     fail "no window \"$title\" came up within 10 s: the program does not answer"
 }
 
-focus() {
-    local id=$1
-    for _ in $(seq 20); do
-        xdotool windowfocus "$id" 2>/dev/null || true
-        sleep 0.1
-        [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] && return 0
-        sleep 0.1
-    done
-    fail "window $id does not take the keyboard focus"
-}
-
-click_twips() {
-    local id=$1 x=$(((2 * $2 + $4) / 30)) y=$(((2 * $3 + $5) / 30))
-    xdotool mousemove --window "$id" "$x" "$y" click 1
-}
-
-access_key() {
-    xdotool key --clearmodifiers "alt+$1"
-    sleep 0.6
-}
-
 # Waits for a box of program $1 to say $2 (read through the accessibility bus).
 expect_box() {
     local pid=$1 want=$2 text
@@ -123,16 +81,16 @@ expect_box() {
 }
 
 # Starts the program on the fixture content; its id in $app.
-start_program() {
+start_vantaro() {
     "$vantaro" "$work/content" >>"$work/vantaro.log" 2>&1 &
     app=$!
     pids+=("$app")
 }
 
 # Chooses the data folder $2 in the folder chooser of program $1.
-choose_folder() {
+choose_data_folder() {
     local pid=$1 folder=$2 chooser
-    chooser=$(wait_window "$pid" 'Where do you want to store your data\?')
+    chooser=$(wait_window_of "$pid" 'Where do you want to store your data\?')
     focus "$chooser"
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 20 "$folder"
@@ -151,17 +109,17 @@ choose_folder() {
 # From the folder chooser to the first frame of the first unit, for Ann who is known there.
 start_drill() {
     local pid=$1 folder=$2 welcome form1 form2
-    choose_folder "$pid" "$folder"
-    welcome=$(wait_window "$pid" 'Pellwick')
+    choose_data_folder "$pid" "$folder"
+    welcome=$(wait_window_of "$pid" 'Pellwick')
     focus "$welcome"
     xdotool key Return
-    form1=$(wait_window "$pid" 'Vantaro')
+    form1=$(wait_window_of "$pid" 'Vantaro')
     click_twips "$form1" 840 2760 1215 495
-    form2=$(wait_window "$pid" 'Practice')
+    form2=$(wait_window_of "$pid" 'Practice')
     click_twips "$form2" 473 2088 1455 495
     sleep 0.3
     click_twips "$form2" 480 3240 1335 495
-    fluency=$(wait_window "$pid" 'Fluency')
+    fluency=$(wait_window_of "$pid" 'Fluency')
     focus "$fluency"
 }
 
@@ -212,14 +170,14 @@ expect_outside_unchanged() {
 folder=$work/link-user-new
 learner "$folder" user.txt.new link
 before=$(outside_state "$folder")
-start_program
+start_vantaro
 start_drill "$app" "$folder"
 [ -z "$(windows_titled "$app" Vantaro)" ] || fail "a box came up at the unit start"
 [ -f "$folder/data/user.txt" ] && [ ! -L "$folder/data/user.txt" ] || fail "user.txt is no plain file any more"
 cmp -s "$folder/data/user.txt" <(printf 'Ann\r\n 1 \r\n') || fail "user.txt is $(od -c "$folder/data/user.txt" | head -2)"
 expect_outside_unchanged "$before" "$folder"
 access_key s
-summary=$(wait_window "$app" 'Summary')
+summary=$(wait_window_of "$app" 'Summary')
 click_twips "$summary" 1073 5760 1935 735
 wait_end "$app"
 echo "hostile-data: a link at user.txt.new: unused, nothing written through it"
@@ -229,11 +187,11 @@ for kind in link; do
     folder=$work/$kind-record
     learner "$folder" record.txt "$kind"
     before=$(outside_state "$folder")
-    start_program
+    start_vantaro
     start_drill "$app" "$folder"
     sleep 1.5  # a second counted: a run of none writes no record
     access_key s
-    box=$(wait_window "$app" 'Vantaro')
+    box=$(wait_window_of "$app" 'Vantaro')
     expect_box "$app" "Error #501-Unexpected error # 75 occured: Path or file access error"
     focus "$box"
     xdotool key Return
@@ -249,17 +207,17 @@ done
 folder=$work/pipe-record
 learner "$folder" record.txt pipe
 before=$(outside_state "$folder")
-start_program
+start_vantaro
 start_drill "$app" "$folder"
 sleep 1.5
 access_key s
-box=$(wait_window "$app" 'Vantaro')
+box=$(wait_window_of "$app" 'Vantaro')
 expect_box "$app" "Error #500-Put a floppy disk in the drive"
 [ -p "$folder/data/record.txt" ] || fail "the pipe is gone"
 rm "$folder/data/record.txt"
 focus "$box"
 xdotool key Return
-summary=$(wait_window "$app" 'Summary')
+summary=$(wait_window_of "$app" 'Summary')
 for _ in $(seq 50); do [ -s "$folder/data/record.enc" ] && break; sleep 0.1; done
 [ -f "$folder/data/record.txt" ] && [ "$(grep -c '' "$folder/data/record.txt")" = 1 ] ||
     fail "no record line after the pipe was taken away"
@@ -274,11 +232,11 @@ for kind in link pipe; do
     folder=$work/$kind-removal
     learner "$folder" EditingCommas.skp "$kind"
     before=$(outside_state "$folder")
-    start_program
+    start_vantaro
     start_drill "$app" "$folder"
     access_key a
     xdotool key --clearmodifiers alt+e
-    box=$(wait_window "$app" 'Vantaro')
+    box=$(wait_window_of "$app" 'Vantaro')
     expect_box "$app" "Error #507-Put a floppy disk in the drive"
     focus "$box"
     xdotool key Escape
@@ -286,7 +244,7 @@ for kind in link pipe; do
     focus "$fluency"
     sleep 1.5
     access_key s
-    summary=$(wait_window "$app" 'Summary')
+    summary=$(wait_window_of "$app" 'Summary')
     for _ in $(seq 50); do [ -s "$folder/data/record.txt" ] && break; sleep 0.1; done
     [ "$(grep -c '' "$folder/data/record.txt")" = 1 ] || fail "no record line after the cancelled removal"
     click_twips "$summary" 1073 5760 1935 735
@@ -299,13 +257,13 @@ done
 # --- Two programs on one data folder.
 folder=$work/shared
 learner "$folder" none none
-start_program
+start_vantaro
 first=$app
 start_drill "$first" "$folder"
-start_program
+start_vantaro
 second=$app
-choose_folder "$second" "$folder"
-box=$(wait_window "$second" 'Vantaro')
+choose_data_folder "$second" "$folder"
+box=$(wait_window_of "$second" 'Vantaro')
 expect_box "$second" "This data folder is in use by another Vantaro window."
 focus "$box"
 xdotool key Return
@@ -317,7 +275,7 @@ access_key a
 access_key r
 sleep 1
 access_key s
-summary=$(wait_window "$first" 'Summary')
+summary=$(wait_window_of "$first" 'Summary')
 for _ in $(seq 50); do [ -s "$folder/data/record.enc" ] && break; sleep 0.1; done
 cmp -s "$folder/data/user.txt" <(printf 'Ann\r\n 1 \r\n') || fail "the first program's user file is $(od -c "$folder/data/user.txt" | head -2)"
 [ "$(grep -c '' "$folder/data/record.txt")" = 1 ] || fail "record.txt holds $(grep -c '' "$folder/data/record.txt") lines"

@@ -25,12 +25,16 @@ fail() {
 # bus comes up in it, apart from any other session on the machine. The session's runtime folder,
 # where the accessibility bus puts its socket, is its own too, as a desktop session's is (the bus
 # takes it from the environment the D-Bus session starts with). Call as: private_bus "$0" "$@".
+# With session_timeout set, the whole session is ended after that many seconds.
 private_bus() {
     if [ "${VANTARO_E2E_BUS:-}" != "$1" ]; then
         command -v dbus-run-session >/dev/null || { echo "dbus-run-session is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
         export VANTARO_E2E_BUS=$1
         XDG_RUNTIME_DIR=$(mktemp -d)
         export XDG_RUNTIME_DIR VANTARO_E2E_RUNTIME=$XDG_RUNTIME_DIR
+        if [ -n "${session_timeout:-}" ]; then
+            exec timeout -k 5 "$session_timeout" dbus-run-session -- "$@"
+        fi
         exec dbus-run-session -- "$@"
     fi
 }
