@@ -9,14 +9,9 @@
 #
 #   installed-windows.sh PREFIX SOURCE_DIR SHOTS
 set -euo pipefail
-
-fail() {
-    echo "installed-windows: FAILED: $*" >&2
-    if [ -n "${xvfb_pid:-}" ] && [ -n "${DISPLAY:-}" ]; then
-        import -window root "$shots/failure.png" 2>/dev/null && echo "installed-windows: screen at the failure: $shots/failure.png" >&2
-    fi
-    exit 1
-}
+session=installed-windows
+# shellcheck source=tests/e2e/session.sh
+source "$(dirname "$0")/session.sh"
 
 [ $# -eq 3 ] || fail "usage: installed-windows.sh PREFIX SOURCE_DIR SHOTS"
 prefix=$(realpath "$1")
@@ -31,9 +26,7 @@ done
 [ -f "$icon48" ] || fail "no installed icon at $icon48"
 
 work=$(mktemp -d)
-xvfb_pid=""
 wm_pid=""
-app_pid=""
 cleanup() {
     for pid in "$app_pid" "$wm_pid"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
@@ -43,8 +36,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# shellcheck source=tests/e2e/xvfb.sh
-source "$source_dir/tests/e2e/xvfb.sh"
 start_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log" 2>/dev/null)"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 # A fresh user: no Qt settings, and only the system's menu entries and icons.
@@ -64,26 +55,7 @@ convert "$icon48" -depth 8 rgba:- | od -An -v -tu1 -w4 |
     awk 'BEGIN { printf "48 48" } { printf " %.0f", (($4 * 256 + $1) * 256 + $2) * 256 + $3 } END { print "" }' \
         >"$work/icon48"
 
-# Waits up to 10 s for a visible window whose title is exactly $1; prints its id.
-wait_window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1 || true)
-        [ -n "$id" ] && echo "$id" && return 0
-        kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for the window \"$1\""
-        sleep 0.1
-    done
-    fail "no window \"$1\" came up within 10 s"
-}
-
-wait_gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the window \"$1\" is still on screen after 10 s"
-}
-
+# In place of the shared focus: under a window manager a window takes the focus when activated.
 focus() {
     for _ in $(seq 20); do
         xdotool windowactivate "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
@@ -125,15 +97,11 @@ expect_icon() {
     echo "installed-windows: the window \"$title\" carries the program's icon"
 }
 
-# Clicks the middle of the control at left, top, width, height (twips) in window $1.
-click_twips() {
-    xdotool mousemove --window "$1" $(((2 * $2 + $4) / 30)) $(((2 * $3 + $5) / 30)) click 1
-}
-
 # --- The drill program, started as its menu entry starts it: no content folder, from elsewhere.
 datafolder=$work/learner
 mkdir -p "$datafolder"
-(cd "$work" && exec "$prefix/bin/vantaro") >"$work/vantaro.log" 2>&1 &
+program_log=$work/vantaro.log
+(cd "$work" && exec "$prefix/bin/vantaro") >"$program_log" 2>&1 &
 app_pid=$!
 
 chooser=$(wait_window 'Where do you want to store your data\?')
@@ -183,7 +151,8 @@ grep -q . "$datafolder/data/user.txt" 2>/dev/null || fail "the data folder holds
 echo "installed-windows: the program without a content folder drills the installed sample"
 
 # --- The chart, on the sample log.
-(cd "$work" && exec "$prefix/bin/vantaro-chart" "$source_dir/chart/tests/fixtures/sample") >"$work/chart.log" 2>&1 &
+program_log=$work/chart.log
+(cd "$work" && exec "$prefix/bin/vantaro-chart" "$source_dir/chart/tests/fixtures/sample") >"$program_log" 2>&1 &
 app_pid=$!
 chart=$(wait_window 'Vantaro chart')
 sleep 0.5
