@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   fonts-liberation xvfb xdotool x11-utils imagemagick
+  libxcb-damage0-dev libxcb-xtest0-dev
 )
 
 missing=()
