@@ -24,6 +24,7 @@ public:
     LearnerChild& operator=(const LearnerChild&) = delete;
 
     long long startedAt() const { return startedAt_; }
+    pid_t pid() const { return pid_; }
     int fd() const { return out_; }
     // Reads what the child has written so far; false once it has closed its output.
     bool drain();

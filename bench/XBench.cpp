@@ -1,19 +1,19 @@
 // Figures on a real X server that the bench starts itself: the program in a fresh process,
-// clicked by XTest as a mouse clicks, its windows watched on the screen by the Damage extension.
-// Each figure is measured beside its baseline in the same run.
+// clicked by XTest as a mouse clicks and typed to as a keyboard types, its windows watched on the
+// screen by the Damage extension. Each figure is measured beside its baseline in the same run.
 #include "bench/XBench.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <map>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,16 +24,20 @@
 #include "bench/LearnerChild.h"
 #include "bench/XObserver.h"
 #include "bench/XServer.h"
+#include "bench/XSession.h"
 #include "files/LineCipher.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
 
-constexpr int kTimeoutMs = 20000;
+constexpr int kSessions = 6;                 // fresh programs, with the small record log and the large one in turn
+constexpr int kInstrumentedSessions = 4;     // fresh instrumented programs, for the timelines
 constexpr int kLaterClicks = 5;              // unit starts after the first, in each session
-constexpr int kStartupPairs = 5;             // program and minimal Qt program started, in turn, per iteration
+constexpr int kStartupRounds = 15;           // the program and the two minimal Qt programs started, in turn
 constexpr int kRunMs = 1100;                 // a run lasts past its first tick, so that Stop writes a record
+constexpr int kReadingMs = 300;              // the learner looks at a screen before clicking on it
 constexpr std::size_t kBigLog = 100u << 20;  // each of the two record logs
+constexpr std::uint32_t kReturn = 0xff0d;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -63,7 +67,7 @@ public:
 private:
     static void writeLog(const std::string& path, const std::string& line, std::size_t bytes) {
         std::string chunk;
-        while (chunk.size() < (1u << 20)) chunk += line;
+        while (chunk.size() < (1u << 20) && chunk.size() < bytes) chunk += line;
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) throw std::runtime_error("cannot write " + path);
         std::size_t written = 0;
@@ -90,129 +94,7 @@ std::map<std::string, std::string> onX(const XServer& server) {
     return {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", server.display()}};
 }
 
-struct Point {
-    int x = 0, y = 0;
-};
-
-// One child on the X server with the observer's eyes on it, and the ways to wait for both.
-class Session {
-public:
-    Session(XObserver& x, LearnerChild& child) : x_(x), child_(child) {}
-
-    // Reads from both until done() holds; throws after the time-out.
-    template <typename Done>
-    void waitFor(Done done, const std::string& what, int timeoutMs = kTimeoutMs) {
-        const long long until = monotonicNanos() + static_cast<long long>(timeoutMs) * 1000000;
-        for (;;) {
-            x_.drain();
-            bool open = child_.drain();
-            if (done()) return;
-            const long long now = monotonicNanos();
-            if (now >= until) throw std::runtime_error("timed out waiting for " + what);
-            if (!open) throw std::runtime_error("the program ended while waiting for " + what);
-            pollfd fds[2] = {{x_.fd(), POLLIN, 0}, {child_.fd(), POLLIN, 0}};
-            ::poll(fds, 2, static_cast<int>(std::min<long long>((until - now) / 1000000 + 1, 5)));
-        }
-    }
-
-    // The first line the child says that starts with the prefix.
-    std::string expect(const std::string& prefix) {
-        std::string answer;
-        waitFor(
-            [&] {
-                LearnerChild::Line line;
-                while (child_.take(line))
-                    if (line.text.rfind(prefix, 0) == 0) {
-                        answer = line.text;
-                        return true;
-                    }
-                return false;
-            },
-            "the line " + prefix);
-        return answer;
-    }
-
-    // The first line of the child's answer that starts with the prefix.
-    std::string ask(const std::string& command, const std::string& prefix) {
-        child_.send(command);
-        return expect(prefix);
-    }
-
-    // Where the control is on the screen, once a visible window shows it.
-    Point where(const std::string& name) {
-        const long long until = monotonicNanos() + static_cast<long long>(kTimeoutMs) * 1000000;
-        for (;;) {
-            std::string answer = ask("where " + name, "");
-            std::istringstream words(answer);
-            std::string word, control;
-            Point p;
-            if (words >> word >> control && word == "at" && words >> p.x >> p.y) return p;
-            if (monotonicNanos() > until) throw std::runtime_error("no window shows " + name);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-    // Until nothing was drawn or mapped for the time.
-    void quiet(int quietMs) {
-        const long long span = static_cast<long long>(quietMs) * 1000000;
-        const long long from = monotonicNanos();
-        waitFor([&] { return monotonicNanos() - std::max(from, x_.lastRecordAt()) >= span; }, "the screen to settle");
-    }
-
-    // The learner points at the control, presses and lets go; the time of the release, when
-    // the click is complete and the program acts on it.
-    long long click(const std::string& name) {
-        const Point p = where(name);
-        x_.moveTo(p.x, p.y);
-        quiet(150);
-        x_.press();
-        quiet(80);
-        x_.clearRecords();
-        return x_.release();
-    }
-
-    // The window's first mapping after the time and the first drawing in it.
-    std::pair<XObserver::Record, XObserver::Record> shownAndDrawn(const std::string& title, long long after) {
-        std::optional<XObserver::Record> map, drawn;
-        waitFor(
-            [&] {
-                if (!map) map = x_.firstMap(title, after);
-                if (map) drawn = x_.firstDrawingIn(*map);
-                return drawn.has_value();
-            },
-            "the first paint of " + title);
-        return {*map, *drawn};
-    }
-
-    std::map<std::string, long long> marks() {
-        child_.send("marks");
-        std::map<std::string, long long> found;
-        waitFor(
-            [&] {
-                LearnerChild::Line line;
-                while (child_.take(line)) {
-                    if (line.text == "end") return true;
-                    std::istringstream words(line.text);
-                    std::string word, name;
-                    long long at = 0;
-                    if (words >> word >> name >> at && word == "mark") found.emplace(name, at);
-                }
-                return false;
-            },
-            "the marks");
-        return found;
-    }
-
-    long long peakKilobytes() { return std::stoll(ask("rss", "rss ").substr(4)); }
-
-    XObserver& x() { return x_; }
-
-private:
-    XObserver& x_;
-    LearnerChild& child_;
-};
-
-// The steps of a unit start, between the marks the program's windows give.
+// The steps of a unit start, between the marks the instrumented program's windows give.
 struct Step {
     const char* what;
     const char* from;  // mark, or "" for the release of the click
@@ -231,7 +113,8 @@ constexpr Step kSteps[] = {
     {"paint event to the pixels on the screen", "paint:Fluency", ""},
 };
 
-// One unit start as the timeline has it: each mark's time after the release.
+// One unit start: its time to the screen and, from the instrumented program, each mark's time
+// after the release.
 struct UnitStart {
     double toScreen = 0;      // ms from the release to the drill window's first pixels
     double noticeDrawn = -1;  // ms to the loading notice's first pixels, -1 if never drawn
@@ -247,16 +130,51 @@ std::vector<UnitStart>& laterStarts() {
     return starts;
 }
 
-UnitStart startUnit(Session& s) {
-    const long long released = s.click("Drill_0");
+// A learner at one program: where its hands find the controls, and what it asks the program,
+// when the program is the bench's instrumented one.
+struct Learner {
+    XSession& s;
+    bool instrumented;
+
+    ScreenPoint place(const std::string& control) {
+        return instrumented ? reportedPlace(s, control) : laidOutPlace(s, control);
+    }
+    double peakMB() {
+        if (instrumented) return static_cast<double>(std::stoll(s.ask("rss", "rss ").substr(4))) / 1024.0;
+        std::ifstream status("/proc/" + std::to_string(s.child().pid()) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        throw std::runtime_error("no peak memory for the program");
+    }
+};
+
+UnitStart startUnit(Learner& learner) {
+    XSession& s = learner.s;
+    const ScreenPoint button = learner.place("Drill_0");
+    s.quiet(kReadingMs);
+    const long long released = s.clickAt(button);
     auto [mapped, drawn] = s.shownAndDrawn("Fluency", released);
     UnitStart start;
     start.toScreen = ms(drawn.at - released);
     if (auto notice = s.x().firstMap("Loading", released))
         if (auto noticeDrawn = s.x().firstDrawingIn(*notice); noticeDrawn && noticeDrawn->at <= drawn.at)
             start.noticeDrawn = ms(noticeDrawn->at - released);
-    for (const auto& [name, t] : s.marks()) start.at[name] = ms(t - released);
-    start.at[""] = start.toScreen;
+    if (learner.instrumented) {
+        s.child().send("marks");
+        s.waitFor(
+            [&] {
+                LearnerChild::Line line;
+                while (s.child().take(line)) {
+                    if (line.text == "end") return true;
+                    char name[128];
+                    long long at = 0;
+                    if (std::sscanf(line.text.c_str(), "mark %127s %lld", name, &at) == 2)
+                        start.at.emplace(name, ms(at - released));
+                }
+                return false;
+            },
+            "the marks");
+    }
     return start;
 }
 
@@ -267,76 +185,135 @@ struct SessionFigures {
     double peakMB = 0;
 };
 
-// A fresh program: the module chosen, the largest unit started, and then Stop, Select New Unit
-// and the unit started again, over and over.
-SessionFigures session(XObserver& x, const XServer& server, const DataFolder& data, int laterClicks) {
-    const BenchContent& c = benchContent();
-    LearnerChild child(selfProgram(), {kChildFlag, "xsession", c.contentFolder(), data.path()}, onX(server));
-    Session s(x, child);
+// From the module screen on: the module chosen, the largest unit started, and then Stop, Select
+// New Unit and the unit started again, over and over.
+SessionFigures drill(Learner& learner, int laterClicks) {
+    XSession& s = learner.s;
     SessionFigures f;
-    s.click("Command1_0");
-    s.quiet(300);  // a learner reads the practice screen before the first click
-    UnitStart first = startUnit(s);
+    const ScreenPoint module = learner.place("Command1_0");
+    s.quiet(kReadingMs);
+    s.clickAt(module);
+    UnitStart first = startUnit(learner);
     f.firstClick = first.toScreen;
-    firstStarts().push_back(first);
-    f.peakMB = static_cast<double>(s.peakKilobytes()) / 1024.0;
+    f.peakMB = learner.peakMB();
+    if (learner.instrumented) firstStarts().push_back(first);
     for (int i = 0; i < laterClicks; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kRunMs));
-        const long long stopped = s.click("Stop");
-        std::optional<XObserver::Record> summary;
-        s.waitFor([&] { return (summary = x.firstMap("Summary", stopped)).has_value(); }, "the summary screen");
-        f.stops.push_back(ms(summary->at - stopped));
-        s.click("Drill");  // Select New ... Unit
-        s.quiet(300);
-        UnitStart later = startUnit(s);
+        const long long stopped = s.clickAt(learner.place("Stop"));
+        f.stops.push_back(ms(s.mapped("Summary", stopped).at - stopped));
+        const ScreenPoint selectNewUnit = learner.place("Drill");
+        s.quiet(kReadingMs);
+        s.clickAt(selectNewUnit);
+        UnitStart later = startUnit(learner);
         f.laterClicks.push_back(later.toScreen);
-        laterStarts().push_back(later);
+        if (learner.instrumented) laterStarts().push_back(later);
     }
+    return f;
+}
+
+// The program itself, as a learner starts it: the data folder typed into the folder chooser, the
+// welcome box answered with Return (Yes), then the drill.
+SessionFigures programSession(XObserver& x, const XServer& server, const DataFolder& data) {
+    LearnerChild child(VANTARO_PROGRAM, {benchContent().contentFolder()}, onX(server));
+    XSession s(x, child);
+    s.waitFor([&] { return x.firstMapOfAny(child.startedAt()).has_value(); }, "the folder chooser");
+    s.quiet(kReadingMs);
+    x.type(data.path());
+    x.key(kReturn);
+    const long long typed = monotonicNanos();
+    s.mapped("Pellwick", typed);
+    s.quiet(kReadingMs);
+    x.key(kReturn);
+    Learner learner{s, false};
+    return drill(learner, kLaterClicks);
+}
+
+// The bench's instrumented program: the program's own wiring with a learner who answers its
+// dialogs and a channel that says where a control is and what happened inside. The first session
+// checks that the laid-out places the program sessions click are where the controls are.
+SessionFigures instrumentedSession(XObserver& x, const XServer& server, const DataFolder& data, bool checkPlaces) {
+    const BenchContent& c = benchContent();
+    LearnerChild child(selfProgram(), {kChildFlag, "xsession", c.contentFolder(), data.path()}, onX(server));
+    XSession s(x, child);
+    Learner learner{s, true};
+    if (!checkPlaces) {
+        SessionFigures f = drill(learner, kLaterClicks);
+        child.send("quit");
+        child.wait();
+        return f;
+    }
+    // The same drill, each click's place asked both ways first.
+    auto check = [&](const std::string& control) {
+        const ScreenPoint said = reportedPlace(s, control);
+        const ScreenPoint laid = laidOutPlace(s, control);
+        if (said.x != laid.x || said.y != laid.y)
+            throw std::runtime_error("the bench's layout of " + control + " is not where the program has it");
+    };
+    check("Command1_0");
+    SessionFigures f = drill(learner, 0);
+    check("Stop");
+    s.clickAt(reportedPlace(s, "Stop"));
+    check("Drill");
+    s.clickAt(reportedPlace(s, "Drill"));
+    check("Drill_0");
     child.send("quit");
     child.wait();
     return f;
 }
 
-// Run as a benchmark, a failure is the figure's error, not the end of the bench run (which
-// would leave the X server behind).
+// Run as a benchmark, a failure is the figure's error, not the end of the bench run (which would
+// leave the X server behind).
 template <typename Body>
 void guarded(benchmark::State& state, Body body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
-}
-
-// The unit start clicked: the first click in a fresh process and the later ones, to the drill
-// window's first pixels on the screen; Stop to the summary mapped, with a small record log and
-// with a 100 MB one (sessions in turn); the peak memory with the largest unit started.
-void BM_XUnitStart(benchmark::State& state) {
     XServer* server = benchXServer();
     if (!server) {
         state.SkipWithError("no X server");
         return;
     }
-    guarded(state, [&] {
-        XObserver x(server->display());
-        const DataFolder& small = smallLogFolder();
-        const DataFolder& big = bigLogFolder();
+    try {
+        body(*server);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        state.SkipWithError(e.what());
+    }
+}
+
+// Sessions in a row; one that misses a deadline (a machine under load) runs again, once.
+template <typename Session>
+void sessions(int count, Session run) {
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        try {
+            run(i);
+        } catch (const std::exception& e) {
+            if (++failures > 1) throw;
+            std::fprintf(stderr, "A session failed and runs again: %s\n", e.what());
+            --i;
+        }
+    }
+}
+
+// The unit start clicked in the program itself: the first click in a fresh process and the later
+// ones, to the drill window's first pixels on the screen; Stop to the summary mapped, with a small
+// record log and with a 100 MB one (sessions in turn); the peak memory with the largest unit
+// started.
+void BM_XUnitStart(benchmark::State& state) {
+    guarded(state, [&](const XServer& server) {
+        XObserver x(server.display());
+        const DataFolder& smallLog = smallLogFolder();
+        const DataFolder& bigLog = bigLogFolder();
         std::vector<double> first, later, stopSmall, stopBig, peak;
-        bool bigFirst = false;
         for (auto _ : state) {
-            std::vector<double> firstHere;
-            for (int turn = 0; turn < 2; ++turn) {
-                const bool isBig = (turn == 0) == bigFirst;
-                SessionFigures f = session(x, *server, isBig ? big : small, kLaterClicks);
-                firstHere.push_back(f.firstClick);
+            sessions(kSessions, [&](int i) {
+                const bool big = i % 2 == 1;
+                SessionFigures f = programSession(x, server, big ? bigLog : smallLog);
+                first.push_back(f.firstClick);
                 later.insert(later.end(), f.laterClicks.begin(), f.laterClicks.end());
-                (isBig ? stopBig : stopSmall)
-                    .insert((isBig ? stopBig : stopSmall).end(), f.stops.begin(), f.stops.end());
+                std::vector<double>& stops = big ? stopBig : stopSmall;
+                stops.insert(stops.end(), f.stops.begin(), f.stops.end());
                 peak.push_back(f.peakMB);
-            }
-            bigFirst = !bigFirst;
-            first.insert(first.end(), firstHere.begin(), firstHere.end());
-            state.SetIterationTime(median(firstHere) * 1e-3);
+            });
+            state.SetIterationTime(median(first) * 1e-3);
         }
         state.counters["first_click_ms"] = median(first);
         state.counters["later_click_ms"] = median(later);
@@ -346,49 +323,71 @@ void BM_XUnitStart(benchmark::State& state) {
     });
 }
 
+// The same unit starts in the instrumented program, for the timelines of what happens inside.
+void BM_XUnitStartInstrumented(benchmark::State& state) {
+    guarded(state, [&](const XServer& server) {
+        XObserver x(server.display());
+        std::vector<double> first, later;
+        for (auto _ : state) {
+            sessions(kInstrumentedSessions, [&](int i) {
+                SessionFigures f = instrumentedSession(x, server, smallLogFolder(), i == 0);
+                first.push_back(f.firstClick);
+                later.insert(later.end(), f.laterClicks.begin(), f.laterClicks.end());
+            });
+            state.SetIterationTime(median(first) * 1e-3);
+        }
+        state.counters["first_click_ms"] = median(first);
+        state.counters["later_click_ms"] = median(later);
+    });
+}
+
 // Process start to the folder chooser mapped, beside a minimal Qt program's start to its one
-// window mapped, started in turn; and the minimal program's peak memory.
+// window mapped and a minimal Qt program's start to the same folder chooser mapped, started in
+// turn; and the minimal program's peak memory.
 void BM_XStartup(benchmark::State& state) {
-    XServer* server = benchXServer();
-    if (!server) {
-        state.SkipWithError("no X server");
-        return;
-    }
-    guarded(state, [&] {
-        XObserver x(server->display());
-        const BenchContent& c = benchContent();
+    guarded(state, [&](const XServer& server) {
+        XObserver x(server.display());
         const std::string tiny = siblingProgram("vantaro_bench_tinyqt");
-        std::vector<double> program, minimal, minimalPeak;
+        const std::string chooser = siblingProgram("vantaro_bench_tinychooser");
+        std::vector<double> program, minimal, minimalChooser, minimalPeak;
         auto mappedAfterStart = [&](LearnerChild& child) {
-            Session s(x, child);
+            XSession s(x, child);
             std::optional<XObserver::Record> map;
             s.waitFor([&] { return (map = x.firstMapOfAny(child.startedAt())).has_value(); }, "a window mapped");
             return ms(map->at - child.startedAt());
         };
         for (auto _ : state) {
-            std::vector<double> here;
-            for (int i = 0; i < kStartupPairs; ++i)
-                for (int turn = 0; turn < 2; ++turn) {
+            for (int i = 0; i < kStartupRounds; ++i)
+                for (int turn = 0; turn < 3; ++turn) {
                     x.drain();
                     x.clearRecords();
-                    if ((turn == 0) == (i % 2 == 0)) {
-                        // The program itself on the bench's content; it ends with its chooser open.
-                        LearnerChild child(VANTARO_PROGRAM, {c.contentFolder()}, onX(*server));
-                        here.push_back(mappedAfterStart(child));
-                        program.push_back(here.back());
-                    } else {
-                        LearnerChild child(tiny, {"rss"}, onX(*server));
-                        minimal.push_back(mappedAfterStart(child));
-                        Session s(x, child);
-                        std::string peak = s.expect("maxrss_kb ");
-                        minimalPeak.push_back(std::stod(peak.substr(10)) / 1024.0);
-                        child.wait();
+                    switch ((turn + i) % 3) {
+                        case 0: {
+                            // The program on the bench's content; it ends with its chooser open.
+                            LearnerChild child(VANTARO_PROGRAM, {benchContent().contentFolder()}, onX(server));
+                            program.push_back(mappedAfterStart(child));
+                            break;
+                        }
+                        case 1: {
+                            LearnerChild child(tiny, {"rss"}, onX(server));
+                            minimal.push_back(mappedAfterStart(child));
+                            XSession s(x, child);
+                            minimalPeak.push_back(std::stod(s.expect("maxrss_kb ").substr(10)) / 1024.0);
+                            child.wait();
+                            break;
+                        }
+                        default: {
+                            LearnerChild child(chooser, {}, onX(server));
+                            minimalChooser.push_back(mappedAfterStart(child));
+                            break;
+                        }
                     }
                 }
-            state.SetIterationTime(median(here) * 1e-3);
+            state.SetIterationTime(median(program) * 1e-3);
         }
         state.counters["chooser_mapped_ms"] = median(program);
         state.counters["minimal_mapped_ms"] = median(minimal);
+        state.counters["minimal_chooser_mapped_ms"] = median(minimalChooser);
         state.counters["minimal_peak_MB"] = median(minimalPeak);
     });
 }
@@ -397,7 +396,7 @@ void printTimeline(const char* title, const std::vector<UnitStart>& starts) {
     if (starts.empty()) return;
     std::printf("\n%s (medians of %zu, ms after the click's release)\n", title, starts.size());
     auto at = [](const UnitStart& s, const char* mark) -> std::optional<double> {
-        if (!*mark) return 0.0;
+        if (!*mark) return std::nullopt;
         auto it = s.at.find(mark);
         if (it == s.at.end()) return std::nullopt;
         return it->second;
@@ -416,17 +415,15 @@ void printTimeline(const char* title, const std::vector<UnitStart>& starts) {
         else std::printf("  %-48s %8.2f   (at %.2f)\n", step.what, median(spans), median(ends));
     }
     std::vector<double> total, notice;
-    std::size_t never = 0;
     for (const UnitStart& s : starts) {
         total.push_back(s.toScreen);
         if (s.noticeDrawn >= 0) notice.push_back(s.noticeDrawn);
-        else ++never;
     }
     std::printf("  %-48s %8.2f\n", "click to the drill window's first pixels", median(total));
-    if (!notice.empty()) std::printf("  loading notice's first pixels on the screen at %.2f", median(notice));
-    else std::printf("  loading notice never drawn before the drill window");
-    if (never > 0 && !notice.empty()) std::printf(" (never drawn in %zu of %zu)", never, starts.size());
-    std::printf("\n");
+    if (notice.empty()) std::printf("  the loading notice was never drawn before the drill window\n");
+    else
+        std::printf("  the loading notice's first pixels at %.2f, in %zu of %zu starts\n", median(notice),
+                    notice.size(), starts.size());
 }
 
 }  // namespace
@@ -437,5 +434,8 @@ void printXTimelines() {
     std::fflush(stdout);
 }
 
-BENCHMARK(BM_XStartup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XUnitStart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// Each runs its many fresh processes once and reports their medians: one repetition, whatever
+// the command line asks.
+BENCHMARK(BM_XStartup)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XUnitStart)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XUnitStartInstrumented)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);

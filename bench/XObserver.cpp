@@ -4,6 +4,7 @@
 #include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -103,17 +104,21 @@ void XObserver::handle(xcb_generic_event_t* event, long long at) {
             auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
             if (e->event != root_) break;
             records_.push_back({at, Kind::Map, e->window, places_[e->window]});
+            mapped_.insert(e->window);
             askName(e->window);
             break;
         }
         case XCB_UNMAP_NOTIFY: {
             auto* e = reinterpret_cast<xcb_unmap_notify_event_t*>(event);
-            if (e->event == root_) records_.push_back({at, Kind::Unmap, e->window, places_[e->window]});
+            if (e->event != root_) break;
+            records_.push_back({at, Kind::Unmap, e->window, places_[e->window]});
+            mapped_.erase(e->window);
             break;
         }
         case XCB_DESTROY_NOTIFY: {
             auto* e = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
             places_.erase(e->window);
+            mapped_.erase(e->window);
             break;
         }
         default:
@@ -155,6 +160,15 @@ std::optional<XObserver::Record> XObserver::firstDrawingIn(const Record& mapped)
     return std::nullopt;
 }
 
+std::optional<XObserver::Rect> XObserver::mappedPlace(const std::string& title) const {
+    for (std::uint32_t window : mapped_)
+        if (nameOf(window) == title) {
+            auto it = places_.find(window);
+            if (it != places_.end()) return it->second;
+        }
+    return std::nullopt;
+}
+
 long long XObserver::fakeInput(std::uint8_t type, std::uint8_t detail, int x, int y) {
     xcb_test_fake_input(connection_, type, detail, XCB_CURRENT_TIME, root_, static_cast<std::int16_t>(x),
                         static_cast<std::int16_t>(y), 0);
@@ -166,3 +180,46 @@ long long XObserver::fakeInput(std::uint8_t type, std::uint8_t detail, int x, in
 long long XObserver::moveTo(int x, int y) { return fakeInput(XCB_MOTION_NOTIFY, 0, x, y); }
 long long XObserver::press() { return fakeInput(XCB_BUTTON_PRESS, 1); }
 long long XObserver::release() { return fakeInput(XCB_BUTTON_RELEASE, 1); }
+
+void XObserver::loadKeymap() {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
+        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, static_cast<std::uint8_t>(count)),
+        nullptr));
+    if (!map) throw std::runtime_error("the X server gave no keyboard map");
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    const int per = map->keysyms_per_keycode;
+    for (int k = 0; k < count; ++k)
+        for (int column = 0; column < std::min(per, 2); ++column) {
+            const xcb_keysym_t sym = syms[k * per + column];
+            const auto code = static_cast<std::uint8_t>(setup->min_keycode + k);
+            if (sym != 0 && !keys_.count(sym)) keys_[sym] = {code, column == 1};
+        }
+    auto shift = keys_.find(0xffe1);  // Shift_L
+    if (shift == keys_.end()) throw std::runtime_error("the X server's keyboard has no Shift key");
+    shift_ = shift->second.first;
+}
+
+void XObserver::keyStroke(std::uint8_t keycode, bool shifted) {
+    if (shifted) fakeInput(XCB_KEY_PRESS, shift_);
+    fakeInput(XCB_KEY_PRESS, keycode);
+    fakeInput(XCB_KEY_RELEASE, keycode);
+    if (shifted) fakeInput(XCB_KEY_RELEASE, shift_);
+}
+
+void XObserver::type(const std::string& text) {
+    if (keys_.empty()) loadKeymap();
+    for (char c : text) {
+        auto it = keys_.find(static_cast<unsigned char>(c));  // printable ASCII: the keysym is the code
+        if (it == keys_.end()) throw std::runtime_error(std::string("no key types ") + c);
+        keyStroke(it->second.first, it->second.second);
+    }
+}
+
+void XObserver::key(std::uint32_t keysym) {
+    if (keys_.empty()) loadKeymap();
+    auto it = keys_.find(keysym);
+    if (it == keys_.end()) throw std::runtime_error("no key for keysym " + std::to_string(keysym));
+    keyStroke(it->second.first, it->second.second);
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,23 +53,34 @@ public:
     std::optional<Record> firstMapOfAny(long long after) const;
     // The first rectangle drawn wholly inside the mapped window's place after its mapping.
     std::optional<Record> firstDrawingIn(const Record& mapped) const;
+    // The place of the mapped window with that title, if one is mapped and named.
+    std::optional<Rect> mappedPlace(const std::string& title) const;
 
     // The pointer moved to the place on the screen, and the first button pressed and released,
     // as a mouse would. Each returns the clock right before the request went to the server.
     long long moveTo(int x, int y);
     long long press();
     long long release();
+    // Keys pressed and released as a keyboard would: the printable ASCII text, then one key by
+    // its keysym (Return is 0xff0d).
+    void type(const std::string& text);
+    void key(std::uint32_t keysym);
 
 private:
     long long fakeInput(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);
     void handle(xcb_generic_event_t* event, long long at);
     void askName(std::uint32_t window);
+    void loadKeymap();
+    void keyStroke(std::uint8_t keycode, bool shifted);
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     std::uint8_t damageEvent_ = 0;
     std::vector<Record> records_;
     std::map<std::uint32_t, Rect> places_;  // top-level windows by id
+    std::set<std::uint32_t> mapped_;
     std::map<std::uint32_t, std::string> names_;
+    std::map<std::uint32_t, std::pair<std::uint8_t, bool>> keys_;  // keysym: keycode, shifted
+    std::uint8_t shift_ = 0;
     std::map<std::uint32_t, unsigned int> pendingNames_;  // window, request sequence
 };

@@ -111,6 +111,7 @@ private:
 //   where NAME  ->  "at NAME x y" (the centre of the visible control on the screen) or "none NAME"
 //   marks       ->  "mark NAME t" lines since the last time, then "end"
 //   rss         ->  "rss KB", the peak resident memory so far
+//   memory      ->  "memory ..." the resident memory now, by kind, as the kernel counts it
 //   quit        ->  the program ends at once, as its own end does
 class Channel : public QObject {
 public:
@@ -135,6 +136,7 @@ private:
         if (command.rfind("where ", 0) == 0) where(command.substr(6));
         else if (command == "marks") marks_.print();
         else if (command == "rss") say("rss " + std::to_string(peakKilobytes()));
+        else if (command == "memory") say("memory " + residentByKind());
         else if (command == "quit") {
             std::fflush(stdout);
             std::_Exit(0);
@@ -158,6 +160,24 @@ private:
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         return usage.ru_maxrss;
+    }
+    // VmHWM, VmRSS, RssAnon, RssFile and RssShmem of /proc/self/status, in kB.
+    static std::string residentByKind() {
+        std::FILE* status = std::fopen("/proc/self/status", "r");
+        if (!status) return "-";
+        std::string kinds;
+        char row[256];
+        while (std::fgets(row, sizeof row, status)) {
+            std::string text = row;
+            for (const char* kind : {"VmHWM:", "VmRSS:", "RssAnon:", "RssFile:", "RssShmem:"})
+                if (text.rfind(kind, 0) == 0) {
+                    std::size_t digits = text.find_first_of("0123456789");
+                    std::size_t end = text.find_first_not_of("0123456789", digits);
+                    kinds += std::string(kind) + text.substr(digits, end - digits) + " ";
+                }
+        }
+        std::fclose(status);
+        return kinds;
     }
     static void say(const std::string& line) {
         std::printf("%s\n", line.c_str());
