@@ -7,6 +7,7 @@
 #include "core/CommandLine.h"
 #include "core/Module1.h"
 #include "core/Startup.h"
+#include "desktop/ProgramIcon.h"
 #include "platform/qt/Cp1252.h"
 #include "screens/Drive.h"
 #include "screens/ProductionPlatform.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
             break;
     }
     QApplication app(argc, argv);
+    useProgramIdentity("vantaro");
     // Every window ends the program from its own closing; hiding them all must not.
     app.setQuitOnLastWindowClosed(false);
 

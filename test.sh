@@ -4,7 +4,8 @@
 # except those that need what it builds.
 #   build/       the normal build and its tests
 #   build-asan/  the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
-#   build-fuzz/  the libFuzzer targets
+#   build-fuzz/  the libFuzzer targets (the lint configures it for its compile database)
+#   build-deb/   the Debian package
 set -uo pipefail
 cd "$(dirname "$0")"
 export QT_QPA_PLATFORM=offscreen
@@ -39,18 +40,31 @@ install_deps() { scripts/install-deps.sh; }
 build_normal() { scripts/build.sh build -DVANTARO_WERROR=ON; }
 run_tests() { ctest --test-dir build --output-on-failure -j"$jobs"; }
 check_format() { scripts/format.sh --check; }
+lint_all() { scripts/lint.sh --all; }
 sanitizers() {
     scripts/build.sh build-asan -DVANTARO_SANITIZE=ON -DVANTARO_BENCH=OFF -DVANTARO_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j"$jobs"
 }
 fuzz_smoke() { scripts/fuzz.sh; }
+install_check() { scripts/check-install.sh build; }
+package_check() {
+    local deb
+    deb=$(scripts/package.sh)
+    scripts/check-package.sh "$deb"
+}
 
 phase "install what is missing" install_deps
 if [ $ok = yes ]; then
     phase "format" check_format
     phase "build" build_normal
-    if [ $ok = yes ]; then phase "tests" run_tests; else skip "tests" "build"; fi
+    built=$ok
+    # These need the build: the tests run it, the lint reads its compile database, the install
+    # check installs it.
+    if [ $built = yes ]; then phase "tests" run_tests; else skip "tests" "build"; fi
+    if [ $built = yes ]; then phase "lint" lint_all; else skip "lint" "build"; fi
+    if [ $built = yes ]; then phase "install check" install_check; else skip "install check" "build"; fi
+    phase "package (build and check)" package_check
     phase "sanitizers (build and tests)" sanitizers
     phase "fuzz smoke" fuzz_smoke
 fi

@@ -18,9 +18,9 @@ void orderByExchangePasses(DrillState& d, Random& random) {
     }
     for (int pass = 0; pass < n; ++pass)
         for (int j = 0; j + 1 < n; ++j)
-            if (key[static_cast<std::size_t>(j)] < key[static_cast<std::size_t>(j + 1)]) {
-                std::swap(key[static_cast<std::size_t>(j)], key[static_cast<std::size_t>(j + 1)]);
-                std::swap(d.order[static_cast<std::size_t>(j)], d.order[static_cast<std::size_t>(j + 1)]);
+            if (key[static_cast<std::size_t>(j)] < key[static_cast<std::size_t>(j) + 1]) {
+                std::swap(key[static_cast<std::size_t>(j)], key[static_cast<std::size_t>(j) + 1]);
+                std::swap(d.order[static_cast<std::size_t>(j)], d.order[static_cast<std::size_t>(j) + 1]);
             }
 }
 

@@ -2,42 +2,25 @@
 // whole (temporary file, flushed to the disk, renamed over the old one).
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "bench/BenchWorld.h"
 #include "files/UserFile.h"
 #include "platform/PendingClose.h"
 
 namespace {
 
-// The first line read, the new file written and left open.
-int writeNewUserFile(Disk& disk, const std::string& path) {
-    int in = disk.open(path, OpenMode::Input);
-    std::string name = disk.readLine(in);
-    disk.close(in);
-    int out = disk.open(path, OpenMode::Output);
-    disk.writeLine(out, name);
-    disk.writeLine(out, " 5 ");
-    return out;
-}
-
 void BM_UserFileRewrite(benchmark::State& state) {
     BenchWorld w;
-    const std::string path = userFilePath(w.m);
-    for (auto _ : state) {
-        w.disk.close(writeNewUserFile(w.disk, path));
-        w.disk.closeAll();
-    }
+    w.m.s.timelimit = 300;
+    for (auto _ : state) rewriteUserFile(w.m).finish();
 }
 
 // What of it the unit start waits for itself: the close, flush and rename run on their own
 // thread while the unit is read, and are waited for here outside the timing.
 void BM_UserFileRewriteOwnPart(benchmark::State& state) {
     BenchWorld w;
-    const std::string path = userFilePath(w.m);
+    w.m.s.timelimit = 300;
     for (auto _ : state) {
-        PendingClose replaced(w.disk, writeNewUserFile(w.disk, path));
-        w.disk.closeAll();
+        PendingClose replaced = rewriteUserFile(w.m);
         state.PauseTiming();
         replaced.finish();
         state.ResumeTiming();

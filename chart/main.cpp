@@ -17,6 +17,8 @@
 #include "chart/view/ChartWindow.h"
 #include "chart/view/Render.h"
 #include "core/Settings.h"
+#include "core/Version.h"
+#include "desktop/ProgramIcon.h"
 #include "platform/qt/Cp1252.h"
 
 namespace {
@@ -80,6 +82,10 @@ int main(int argc, char** argv) {
         std::fputs(chart::kUsage, stdout);
         return 0;
     }
+    if (o.version) {
+        std::printf("vantaro-chart %s\n", kVantaroVersion);
+        return 0;
+    }
     if (!o.error.empty()) {
         complain(o.error);
         std::fputs(chart::kUsage, stderr);
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    useProgramIdentity("vantaro-chart");
     if (o.dataFolder.empty()) {
         QString folder =
             QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), QString(),

@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/ContentFolder.h"
 #include "core/Module1.h"
 #include "platform/Boxes.h"
 #include "platform/Disk.h"
@@ -22,7 +23,7 @@ void Main(Module1& m, BrowseOwner& drive, FirstScreen& form1) {
 }
 
 void opendatafolder(Module1& m, FirstScreen& form1) {
-    m.s.contentfolder = m.sys.commandline.empty() ? m.sys.programfolder : m.sys.commandline;
+    m.s.contentfolder = contentFolderOf(m.sys.commandline, m.sys.programfolder, m.sys.disk);
     try {
         m.sys.disk.attributes(m.s.datafolder);
     } catch (const ProgramError&) {

@@ -1,5 +1,6 @@
 #include "files/ContentCipher.h"
 
+#include "core/Version.h"
 #include "files/LineCipher.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
@@ -79,6 +80,10 @@ int runCipherTool(const std::vector<std::string>& arguments, Disk& disk, const s
     message.clear();
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         message = kCipherToolUsage;
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        message = std::string("vantaro-cipher ") + kVantaroVersion;
         return 0;
     }
     std::vector<std::string> rest(arguments.begin(), arguments.end());

@@ -20,18 +20,6 @@ std::string askName(Module1& m) {
     return name;
 }
 
-// A new user file: the name and the default limit. Each line is a step of its own, so a skipped
-// open leaves file 0, which the disk answers with error 52 on the writes and the close.
-void writeNewUserFile(Module1& m, DiskErrorPolicy& policy) {
-    Disk& disk = m.sys.disk;
-    const std::string path = userFilePath(m);
-    int file = 0;
-    policy.step([&] { file = disk.open(path, OpenMode::Output); });
-    policy.step([&] { disk.writeLine(file, m.s.username); });
-    policy.step([&] { disk.writeLine(file, limitLine(kDefaultLimitMinutes * 60)); });
-    policy.step([&] { disk.close(file); });
-}
-
 }  // namespace
 
 Identification identify(Module1& m, DiskErrorPolicy& policy) {
@@ -54,11 +42,7 @@ Identification identify(Module1& m, DiskErrorPolicy& policy) {
         return Identification::Done;
     }
 
-    std::string storedName;
-    int file = 0;
-    policy.step([&] { file = disk.open(path, OpenMode::Input); });
-    policy.step([&] { storedName = disk.readLine(file); });
-    policy.step([&] { disk.close(file); });
+    const std::string storedName = readStoredName(m, policy);
 
     BoxAnswer answer = boxes.message(welcomeText(storedName), kIdentificationTitle, BoxButtons::YesNo, BoxIcon::None,
                                      BoxDefault::First);

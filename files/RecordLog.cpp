@@ -2,6 +2,7 @@
 
 #include "core/DiskErrorPolicy.h"
 #include "core/Module1.h"
+#include "drill/RunFigures.h"
 #include "files/LineCipher.h"
 #include "files/NumberForms.h"
 #include "platform/Clock.h"
@@ -20,12 +21,10 @@ std::string padded(int value, std::size_t width) {
     return value < 0 ? "-" + text : text;
 }
 
-std::string rate(double count, double minutes) { return logNumber(roundTwoDecimals(count / minutes)); }
-
 }  // namespace
 
 std::string recordLine(Module1& m) {
-    const double minutes = m.s.elapsed / 60.0;
+    const RunFigures figures = runFigures(m.s);
     const DateTime now = m.sys.clock.now();
     const std::string weekday = m.sys.locale.weekdayName(now.weekday).substr(0, 3);
     const std::string date = padded(now.month, 2) + "-" + padded(now.day, 2) + "-" + padded(now.year, 4);
@@ -38,10 +37,10 @@ std::string recordLine(Module1& m) {
         entry(m.s.modulenames, m.s.modulenum),
         entry(m.s.unitnames, m.s.unitnum),
         logNumber(m.s.framesleft),
-        rate(m.s.numright, minutes),
-        rate(m.s.numwrong, minutes),
-        rate(m.s.numremoved, minutes),
-        logNumber(roundTwoDecimals(minutes)),
+        logNumber(figures.rightPerMinute),
+        logNumber(figures.wrongPerMinute),
+        logNumber(figures.removedPerMinute),
+        logNumber(figures.minutes),
     };
     std::string line;
     for (std::size_t i = 0; i < std::size(fields); ++i) {
@@ -52,8 +51,7 @@ std::string recordLine(Module1& m) {
 }
 
 void writerecord(Module1& m) {
-    const double minutes = m.s.elapsed / 60.0;
-    if (minutes == 0) return;
+    if (!runFigures(m.s).timed) return;
 
     Disk& disk = m.sys.disk;
     DiskErrorPolicy policy(m.sys.boxes, m.sys.end, kDiskBox, kUnexpectedBox);

@@ -8,6 +8,7 @@
 #include "drill/DrillState.h"
 #include "files/NumberForms.h"
 #include "files/SafeNames.h"
+#include "files/UnitList.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
 
@@ -16,15 +17,12 @@ namespace {
 constexpr int kDiskBox = 507;
 constexpr int kUnexpectedBox = 508;
 
-// The names become one file name in the data folder; neither may lead out of it.
-void requireSafeNames(const Module1& m) {
+// The names become one file name in the data folder; neither may lead out of it, and two names
+// that are each short enough may still make a list name no folder can hold.
+void requireUsableNames(const Module1& m) {
+    requireSafeNames(m, m.s.modulenum, m.s.unitnum);
     const std::string& module = entry(m.s.modulenames, m.s.modulenum);
-    const std::string& unit = entry(m.s.unitnames, m.s.unitnum);
-    const std::string unitList = m.contentPath(module + kSeparator + "units" + m.s.unitext);
-    requireSafeName(module, "module", m.contentPath("modules.txt"));
-    requireSafeName(unit, "unit", unitList);
-    // Two names that are each short enough may still make a list name no folder can hold.
-    requireFileNameLength(module + unit + ".skp", unitList);
+    requireFileNameLength(module + entry(m.s.unitnames, m.s.unitnum) + ".skp", unitListPath(m, module));
 }
 
 // A number of the list as a 16-bit integer, rounded as a store into one rounds.
@@ -42,7 +40,7 @@ std::string removalListPath(const Module1& m) {
 
 void appendremoved(Module1& m, std::int16_t frameIndex) {
     try {
-        requireSafeNames(m);
+        requireUsableNames(m);
     } catch (const ProgramError& error) {
         showContentError(m, error);
         return;
@@ -69,7 +67,7 @@ void appendremoved(Module1& m, std::int16_t frameIndex) {
 
 void loadremoved(Module1& m, DrillState& d) {
     d.removedcount = 0;
-    requireSafeNames(m);
+    requireUsableNames(m);
     const std::string path = removalListPath(m);
     Disk& disk = m.sys.disk;
     DiskErrorPolicy policy(m.sys.boxes, m.sys.end, kDiskBox, kUnexpectedBox);

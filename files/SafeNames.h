@@ -1,11 +1,18 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
+
+class Module1;
 
 // Module and unit names are parts of file names. A name that would leave its folder (a
 // separator, a NUL, "." or "..") cannot be used.
 bool isSafeName(const std::string& name);
-// Throws a content error naming the list the name came from when the name is not safe.
-void requireSafeName(const std::string& name, const std::string& kind, const std::string& listFile);
+
+// The one check of the content's names before they become parts of paths: the module at
+// moduleIndex and, when given, the unit at unitIndex of the chosen module. A name that cannot be
+// used is a content error naming the list it came from: modules.txt or the module's unit list.
+void requireSafeNames(const Module1& m, int moduleIndex, std::optional<int> unitIndex = std::nullopt);
 
 // The longest name a folder entry can have, in bytes.
 inline constexpr std::size_t kMaxFileName = 255;

@@ -26,10 +26,7 @@ class UnitReader {
 public:
     explicit UnitReader(Module1& m)
         : m_(m), disk_(m.sys.disk), path_(unitFilePath(m)), key_(m.s.encrypted ? m.sys.cipherkey : "") {
-        const std::string& module = entry(m.s.modulenames, m.s.modulenum);
-        const std::string& unit = entry(m.s.unitnames, m.s.unitnum);
-        requireSafeName(module, "module", m.contentPath("modules.txt"));
-        requireSafeName(unit, "unit", m.contentPath(module + kSeparator + "units" + m.s.unitext));
+        requireSafeNames(m, m.s.modulenum, m.s.unitnum);
         if (!m.sys.disk.fileExists(path_)) throw ProgramError::content(path_, 0, "The unit file does not exist.");
         file_ = m.sys.disk.open(path_, OpenMode::Input);
     }

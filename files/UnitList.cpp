@@ -9,10 +9,13 @@ namespace {
 constexpr int kMaxUnits = 24;
 }
 
-std::string unitListPath(const Module1& m) {
-    const std::string& module = entry(m.s.modulenames, m.s.modulenum);
-    requireSafeName(module, "module", m.contentPath("modules.txt"));
+std::string unitListPath(const Module1& m, const std::string& module) {
     return m.contentPath(module + kSeparator + "units" + m.s.unitext);
+}
+
+std::string unitListPath(const Module1& m) {
+    requireSafeNames(m, m.s.modulenum);
+    return unitListPath(m, entry(m.s.modulenames, m.s.modulenum));
 }
 
 void loadunitlist(Module1& m, const std::function<void(int, const std::string&)>& onUnit) {

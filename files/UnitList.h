@@ -4,7 +4,9 @@
 
 class Module1;
 
-// The unit list of the chosen module: contentfolder/module/units + unitext.
+// The unit list of the module named: contentfolder/module/units + unitext.
+std::string unitListPath(const Module1& m, const std::string& module);
+// That of the chosen module, whose name is checked first.
 std::string unitListPath(const Module1& m);
 
 // Reads the unit list into unitnames, deciphered when the content is enciphered, and tells each

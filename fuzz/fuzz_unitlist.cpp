@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             loadunitlist(w.m, [&](int index, const std::string& name) {
                 require(index == told, "units are told in file order");
-                std::string line = lines.at(static_cast<std::size_t>(index));
+                const std::string& line = lines.at(static_cast<std::size_t>(index));
                 require(name == (encrypted ? decryptline(line, w.m.sys.cipherkey) : line),
                         "a unit name is its line, deciphered when enciphered");
                 require(w.m.s.unitnames[static_cast<std::size_t>(index)] == name, "the name is stored");

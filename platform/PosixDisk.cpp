@@ -74,7 +74,7 @@ const char* findLineEnd(const char* p, const char* end) {
     return p;
 }
 
-constexpr std::size_t kReadAhead = 64 * 1024;
+constexpr std::size_t kReadAhead = std::size_t{64} * 1024;
 
 // The close of a replacement: flushed to the disk, then renamed over the file, so that the path
 // holds the old file or the new one, each whole. The errno of the first step that failed (the

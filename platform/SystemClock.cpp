@@ -16,3 +16,5 @@ DateTime SystemClock::now() {
     d.weekday = local.tm_wday;
     return d;
 }
+
+std::chrono::nanoseconds SystemClock::steadyNow() { return std::chrono::steady_clock::now().time_since_epoch(); }

@@ -98,10 +98,8 @@ std::string decodeText(std::string_view bytes, TextCode code) {
     text.reserve(bytes.size());
     for (char b : bytes) {
         auto byte = static_cast<unsigned char>(b);
-        if (byte < 0x80)
-            text.push_back(b);
-        else
-            appendUtf8(text, byte <= 0x9F ? kHigh[byte - 0x80] : byte);
+        if (byte < 0x80) text.push_back(b);
+        else appendUtf8(text, byte <= 0x9F ? kHigh[byte - 0x80] : byte);
     }
     return text;
 }

@@ -72,7 +72,7 @@ void Form1::hideFrom(int first) {
 void Form1::Command1_Click(int index) {
     const std::string& name = entry(m_.s.modulenames, index);
     try {
-        requireSafeName(name, "module", m_.contentPath(kModuleListFile));
+        requireSafeNames(m_, index);
     } catch (const ProgramError& e) {
         showContentError(m_, e);
         return;

@@ -10,21 +10,17 @@
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
 #include "drill/window/Fluency.h"
-#include "files/InputFile.h"
 #include "files/NumberForms.h"
 #include "files/SafeNames.h"
 #include "files/UnitFile.h"
 #include "files/UnitList.h"
 #include "files/UserFile.h"
-#include "platform/Disk.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Twips.h"
-#include "screens/Form1.h"
 #include "screens/Form3.h"
 #include "screens/Maintenance.h"
 #include "screens/Screens.h"
-#include "screens/Summary.h"
 
 namespace {
 
@@ -93,7 +89,7 @@ Form2::Form2(Module1& m, Screens& screens) : ProgramWindow(m, "Form2", "Practice
     QPushButton* exit = addButton(QStringLiteral("Exit"), "Exit", 7680, 5880, 1335, 495);
     for (QPushButton* b : {skip, command2, exit}) applyFont(b, kDefaultFont);
     connect(skip, &QPushButton::clicked, this, &Form2::openMaintenance);
-    connect(command2, &QPushButton::clicked, this, &Form2::selectNewModule);
+    connect(command2, &QPushButton::clicked, this, [this] { screens_.selectNewModule(*this); });
     connect(exit, &QPushButton::clicked, this, [this] { screens_.endProgram(); });
 }
 
@@ -148,26 +144,10 @@ void Form2::loadunits() {
 }
 
 void Form2::readTimeLimit() {
-    const std::string path = userFilePath(m_);
-    Disk& disk = m_.sys.disk;
-    if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The user file does not exist.");
-    InputFile user(disk, path);
-    if (disk.atEnd(user.number())) throw ProgramError::content(path, 1, "The user file is empty.");
-    disk.readLine(user.number());  // the name; identification has used it
-    if (disk.atEnd(user.number()))
-        throw ProgramError::content(path, 2, "The user file has no line 2 with the last time limit.");
-    std::string line2 = disk.readLine(user.number());
-    user.close();
-
-    double minutes = 0;
-    try {
-        minutes = leadingNumber(line2);
-    } catch (const ProgramError&) {
-        throw ProgramError::content(path, 2, "The time limit is too large a number.");
-    }
-    m_.s.timelimit = timelimitFromLine(line2);
+    const StoredLimit limit = readStoredLimit(m_);
+    m_.s.timelimit = limit.seconds;
     showStatus();
-    text1_->setText(fromCp1252(minutesBoxNumber(minutes)));
+    text1_->setText(fromCp1252(minutesBoxNumber(limit.minutes)));
 }
 
 void Form2::showStatus() {
@@ -196,31 +176,11 @@ void Form2::minutesChanged(const QString& text) {
     }
 }
 
-PendingClose Form2::rewriteUserFile() {
-    const std::string path = userFilePath(m_);
-    Disk& disk = m_.sys.disk;
-    if (!disk.fileExists(path)) throw ProgramError::content(path, 0, "The user file does not exist.");
-    std::string name;
-    {
-        InputFile user(disk, path);
-        if (disk.atEnd(user.number())) throw ProgramError::content(path, 1, "The user file is empty.");
-        name = disk.readLine(user.number());
-        user.close();
-    }
-    int file = disk.open(path, OpenMode::Output);
-    disk.writeLine(file, name);
-    disk.writeLine(file, limitLine(m_.s.timelimit));
-    PendingClose replaced(disk, file);
-    disk.closeAll();
-    return replaced;
-}
-
 void Form2::drillClicked(int index) {
     try {
         // Both names become file names; a unit that cannot be named is not started, and
         // nothing is written for it.
-        std::string listPath = unitListPath(m_);
-        requireSafeName(entry(m_.s.unitnames, index), "unit", listPath);
+        requireSafeNames(m_, m_.s.modulenum, index);
     } catch (const ProgramError& error) {
         report(error, m_.contentPath("modules.txt"));
         return;
@@ -229,7 +189,7 @@ void Form2::drillClicked(int index) {
     // while the unit is read; the drill window is on the screen only once the file is whole.
     PendingClose userFile;
     try {
-        userFile = rewriteUserFile();
+        userFile = rewriteUserFile(m_);
     } catch (const ProgramError& error) {
         report(error, userFilePath(m_));
         return;
@@ -262,16 +222,6 @@ void Form2::drillClicked(int index) {
     }
     if (startError) report(*startError, unitFilePath(m_));
     if (started && saved) hide();
-}
-
-void Form2::selectNewModule() {
-    runIgnoringErrors([&] { screens_.form1().Init(); });
-    runIgnoringErrors([&] { hide(); });
-    runIgnoringErrors([&] {
-        if (screens_.summaryLoaded()) screens_.summary().hide();
-    });
-    runIgnoringErrors([&] { m_.sys.disk.closeAll(); });
-    runIgnoringErrors([&] { screens_.form1().show(); });
 }
 
 void Form2::openMaintenance() {

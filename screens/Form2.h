@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/PendingClose.h"
 #include "screens/ProgramWindow.h"
 
 class Screens;
@@ -32,9 +31,6 @@ private:
     void limitClicked(int index);
     void minutesChanged(const QString& text);
     void drillClicked(int index);
-    // The new user file, written and being flushed to the disk.
-    PendingClose rewriteUserFile();
-    void selectNewModule();
     void openMaintenance();
 
     // One box for a file this screen cannot use; the screen stays as far as it got.

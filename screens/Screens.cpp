@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "core/ContentErrors.h"
 #include "core/Module1.h"
 #include "drill/window/Fluency.h"
+#include "platform/Disk.h"
 #include "platform/ProgramEnd.h"
 #include "screens/Form1.h"
 #include "screens/Form2.h"
@@ -50,6 +52,18 @@ Maintenance& Screens::maintenance() {
 bool Screens::isLoaded(const QWidget* window) const {
     return window && (window == form1_.get() || window == form2_.get() || window == form3_.get() ||
                       window == fluency_.get() || window == summary_.get() || window == maintenance_.get());
+}
+
+void Screens::selectNewModule(QWidget& from) {
+    runIgnoringErrors([&] { form1().Init(); });
+    runIgnoringErrors([&] { from.hide(); });
+    runIgnoringErrors([&] {
+        if (summary_) summary_->hide();
+    });
+    runIgnoringErrors([&] { m_.sys.disk.closeAll(); });
+    runIgnoringErrors([&] { form1().show(); });
+    // Once more after the module screen shows, as the summary's own steps have it.
+    runIgnoringErrors([&] { from.hide(); });
 }
 
 void Screens::endProgram() {

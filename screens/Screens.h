@@ -34,6 +34,11 @@ public:
     bool form3Loaded() const { return form3_ != nullptr; }
     bool fluencyLoaded() const { return fluency_ != nullptr; }
 
+    // Select New Module, from the practice or the summary screen: the module screen filled again
+    // and shown, the screen it came from and the summary hidden, every file closed. Each step runs
+    // with its errors ignored.
+    void selectNewModule(QWidget& from);
+
     // Exit: unload the windows, most recently loaded first; the first unload ends the program.
     [[noreturn]] void endProgram();
 

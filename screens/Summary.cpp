@@ -3,15 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/ContentErrors.h"
 #include "core/Module1.h"
+#include "drill/RunFigures.h"
 #include "files/NumberForms.h"
-#include "platform/Disk.h"
 #include "platform/Locale.h"
 #include "platform/NumberText.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Twips.h"
-#include "screens/Form1.h"
 #include "screens/Form2.h"
 #include "screens/Screens.h"
 
@@ -73,13 +71,13 @@ void Summary::screenrefresh() {
     const char sign = m_.sys.locale.decimalSign();
     Drill_->setText(fromCp1252("Select New " + m_.s.modulecaption + " Unit"));
     setCaption(UnitCaption_, entry(m_.s.unitnames, m_.s.unitnum) + " Unit");
-    const double minutes = m_.s.elapsed / 60.0;
+    const RunFigures figures = runFigures(m_.s);
     setCaption(aim_, localeNumber(aimValue(m_.s.aimtext, sign), sign));
     setCaption(numframes_, localeNumber(m_.s.framesleft, sign));
-    setCaption(totaltime_, localeNumber(roundTwoDecimals(minutes), sign));
-    if (minutes != 0) {
-        setCaption(minright_, localeNumber(roundTwoDecimals(m_.s.numright / minutes), sign));
-        setCaption(minwrong_, localeNumber(roundTwoDecimals(m_.s.numwrong / minutes), sign));
+    setCaption(totaltime_, localeNumber(figures.minutes, sign));
+    if (figures.timed) {
+        setCaption(minright_, localeNumber(figures.rightPerMinute, sign));
+        setCaption(minwrong_, localeNumber(figures.wrongPerMinute, sign));
     }
 }
 
@@ -91,10 +89,4 @@ void Summary::Drill_Click() {
     hide();
 }
 
-void Summary::Command2_Click() {
-    runIgnoringErrors([&] { screens_.form1().Init(); });
-    runIgnoringErrors([&] { hide(); });
-    runIgnoringErrors([&] { m_.sys.disk.closeAll(); });
-    runIgnoringErrors([&] { screens_.form1().show(); });
-    runIgnoringErrors([&] { hide(); });
-}
+void Summary::Command2_Click() { screens_.selectNewModule(*this); }

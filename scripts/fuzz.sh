@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/, runs every corpus file as a regression
 # input, then fuzzes each target for a bounded time (FUZZ_SECONDS, 5 by default).
+# With --configure it only configures build-fuzz/, which gives the lint its compile database.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-5}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_FUZZ=ON \
   -DVANTARO_WINDOWS=OFF -DVANTARO_BENCH=OFF >/dev/null
+[ "${1:-}" = "--configure" ] && exit 0
 cmake --build build-fuzz -j"$(nproc)" >/dev/null
 status=0
 for target in build-fuzz/fuzz/fuzz_*; do

@@ -8,7 +8,11 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   fonts-liberation xvfb xdotool x11-utils imagemagick
+  # The bench's learner on its own X server: its clicks and keys (XTest), its eye (Damage).
   libxcb-damage0-dev libxcb-xtest0-dev
+  # Installing and packaging: the icon's PNGs, the checks of what is installed, the .deb and its
+  # checks, and a window manager that draws title bars with icons for the screenshot of one.
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian openbox
 )
 
 missing=()

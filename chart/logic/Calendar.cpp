@@ -12,8 +12,8 @@ int dayNumber(int year, int month, int day) {
     return era * 146097 + doe - 719468;
 }
 
-CivilDate civilDate(int z) {
-    z += 719468;
+CivilDate civilDate(int days) {
+    const int z = days + 719468;
     const int era = (z >= 0 ? z : z - 146096) / 146097;
     const int doe = z - era * 146097;
     const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -24,9 +24,9 @@ CivilDate civilDate(int z) {
     return {yoe + era * 400 + (m <= 2), m, d};
 }
 
-int weekdayOf(int n) { return ((n % 7) + 7 + 4) % 7; }  // 1 January 1970 was a Thursday
+int weekdayOf(int days) { return ((days % 7) + 7 + 4) % 7; }  // 1 January 1970 was a Thursday
 
-int sundayOnOrBefore(int n) { return n - weekdayOf(n); }
+int sundayOnOrBefore(int days) { return days - weekdayOf(days); }
 
 namespace {
 std::string padded(int value, int width) {
@@ -36,15 +36,15 @@ std::string padded(int value, int width) {
 }
 }  // namespace
 
-std::string isoDate(int n) {
-    CivilDate c = civilDate(n);
+std::string isoDate(int days) {
+    CivilDate c = civilDate(days);
     return padded(c.year, 4) + "-" + padded(c.month, 2) + "-" + padded(c.day, 2);
 }
 
-std::string shortDate(int n) {
+std::string shortDate(int days) {
     static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    CivilDate c = civilDate(n);
+    CivilDate c = civilDate(days);
     return std::string(names[c.month - 1]) + " " + std::to_string(c.day) + ", " + std::to_string(c.year);
 }
 

@@ -3,19 +3,20 @@
 
 namespace chart {
 
-// Days since 1 January 1970 in the proleptic Gregorian calendar.
+// Days since 1 January 1970 in the proleptic Gregorian calendar: the day number the functions
+// below take.
 int dayNumber(int year, int month, int day);
 struct CivilDate {
     int year, month, day;
 };
-CivilDate civilDate(int dayNumber);
+CivilDate civilDate(int days);
 // 0 for Sunday to 6 for Saturday.
-int weekdayOf(int dayNumber);
+int weekdayOf(int days);
 // The Sunday on or before the day.
-int sundayOnOrBefore(int dayNumber);
+int sundayOnOrBefore(int days);
 // "2007-06-15".
-std::string isoDate(int dayNumber);
+std::string isoDate(int days);
 // "Jun 10, 2007".
-std::string shortDate(int dayNumber);
+std::string shortDate(int days);
 
 }  // namespace chart

@@ -9,6 +9,7 @@ namespace chart {
 const char* const kUsage =
     "Usage: vantaro-chart [data folder] [--content FOLDER] [--png FILE] [--svg FILE] [--csv FILE]\n"
     "                     [--module NAME --unit NAME] [--fit-days N] [--enciphered]\n"
+    "       vantaro-chart --help | --version\n"
     "Charts data/record.txt (or data/record.enc) of the data folder on a daily Standard Celeration\n"
     "Chart. With --png, --svg or --csv the chart of one module/unit pair is written and no window\n"
     "opens; --module and --unit choose the pair (default: the first pair of the log).\n";
@@ -22,6 +23,7 @@ Options parseOptions(const std::vector<std::string>& args) {
             else into = args[++i];
         };
         if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--enciphered") o.enciphered = true;
         else if (a == "--content") value(o.contentFolder);
         else if (a == "--png") value(o.png);

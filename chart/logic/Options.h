@@ -7,6 +7,7 @@ namespace chart {
 
 // vantaro-chart [data folder] [--content FOLDER] [--png FILE] [--svg FILE] [--csv FILE]
 //               [--module NAME] [--unit NAME] [--fit-days N] [--enciphered]
+//               | --help | --version
 struct Options {
     std::string dataFolder;  // empty: not given
     std::string contentFolder;
@@ -15,6 +16,7 @@ struct Options {
     int fitDays = 0;                          // 0: all days on the chart
     bool enciphered = false;                  // read record.enc even when record.txt is there
     bool help = false;
+    bool version = false;
     std::string error;  // not empty: the command line is wrong
     bool headless() const { return !png.empty() || !svg.empty() || !csv.empty(); }
 };

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "chart/logic/Content.h"
+#include "core/Version.h"
 
 namespace {
 struct ChartRun {
@@ -54,6 +55,12 @@ TEST(CommandLine, DefaultPairIsTheFirst) {
     ASSERT_TRUE(csv);
     const std::string head = "Date,Corrects,Incorrects,Minutes\r\n2026-10-05,16,12,1\r\n2026-10-05,14,13,1\r\n";
     EXPECT_EQ(csv->substr(0, head.size()), head);
+}
+
+TEST(CommandLine, VersionIsTheProjects) {
+    ChartRun r = runChart({QStringLiteral("--version")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.toStdString(), std::string("vantaro-chart ") + kVantaroVersion + "\n");
 }
 
 TEST(CommandLine, SaysWhatIsWrong) {

@@ -24,6 +24,8 @@ TEST(Options, ReadsTheCommandLine) {
     EXPECT_FALSE(none.module);
     EXPECT_EQ(none.fitDays, 0);
     EXPECT_EQ(parseOptions({"--module", ""}).module, "");  // an empty module name is a name
+    EXPECT_TRUE(parseOptions({"--version"}).version);
+    EXPECT_FALSE(none.version);
 }
 
 TEST(Options, SaysWhatIsWrong) {

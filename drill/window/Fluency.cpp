@@ -6,15 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/ContentErrors.h"
 #include "core/Module1.h"
-#include "drill/FrameInstructions.h"
-#include "files/RecordLog.h"
-#include "files/RemovalList.h"
-#include "files/UnitFile.h"
-#include "platform/Boxes.h"
-#include "platform/ProgramError.h"
-#include "platform/Random.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form2.h"
 #include "screens/Screens.h"
@@ -55,6 +47,8 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
     Scratch_ = new QPlainTextEdit(this);
     Scratch_->setObjectName("Scratch");
     Scratch_->setGeometry(twipsRect(120, 1800, 9135, 1695));
+    // Tab moves on to the next control, as in every other box of the program; it types nothing.
+    Scratch_->setTabChangesFocus(true);
     applyFont(Scratch_, kFixedFont);
 
     for (int i = 0; i < kAnswerLines; ++i) {
@@ -71,12 +65,12 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
     Previous_ = addButton("Previous", "&Previous", 1800, 7080, 855, 375);
     Skip_ = addButton("Skip", "R&emove", 2640, 7080, 855, 375);
     Stop_ = addButton("Stop", "&Stop", 3480, 7080, 855, 375);
-    connect(Answer_, &QPushButton::clicked, this, &Fluency::Answer_Click);
-    connect(Right_, &QPushButton::clicked, this, &Fluency::Right_Click);
-    connect(Wrong_, &QPushButton::clicked, this, &Fluency::Wrong_Click);
-    connect(Previous_, &QPushButton::clicked, this, &Fluency::Previous_Click);
-    connect(Skip_, &QPushButton::clicked, this, &Fluency::Skip_Click);
-    connect(Stop_, &QPushButton::clicked, this, &Fluency::Stop_Click);
+    connect(Answer_, &QPushButton::clicked, this, [this] { run_.answer(); });
+    connect(Right_, &QPushButton::clicked, this, [this] { run_.right(); });
+    connect(Wrong_, &QPushButton::clicked, this, [this] { run_.wrong(); });
+    connect(Previous_, &QPushButton::clicked, this, [this] { run_.previous(); });
+    connect(Skip_, &QPushButton::clicked, this, [this] { run_.remove(); });
+    connect(Stop_, &QPushButton::clicked, this, [this] { run_.stop(); });
 
     setTabOrder(Right_, Wrong_);
     setTabOrder(Wrong_, Answer_);
@@ -89,155 +83,50 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
     Timer1_->setObjectName("Timer1");
     Timer1_->setTimerType(Qt::PreciseTimer);
     Timer1_->setInterval(kTickMs);
-    connect(Timer1_, &QTimer::timeout, this, &Fluency::Timer1_Timeout);
+    connect(Timer1_, &QTimer::timeout, this, [this] { run_.timerFired(); });
 }
 
-bool Fluency::initalizefluency() {
-    m_.sys.random.seedFromClock();
+void Fluency::clearFrame(const std::string& unitCaption) {
     Scratch_->clear();
     setCaption(QuestionBox_, "");
-    m_.s.numright = 0;
-    m_.s.numwrong = 0;
-    m_.s.numremoved = 0;
-    drill_.pos = -1;
-    Timer1_->stop();
-    Timer1_->setInterval(kTickMs);
-    setCaption(Unit_, "The Current Unit is: " + entry(m_.s.unitnames, m_.s.unitnum));
-
-    try {
-        countframes(m_, drill_);
-        loadframes(m_, drill_);
-        shuffleframes(drill_, m_.sys.random);
-        loadremoved(m_, drill_);
-    } catch (const ProgramError& error) {
-        // A unit that cannot be read: say which file and what is wrong, and go back to the units.
-        Timer1_->stop();
-        if (error.isContentError() || !error.file().empty()) showContentError(m_, error);
-        else showContentError(m_, ProgramError::content(unitFilePath(m_), 0, error.description()));
-        m_.resetcounts();
-        screens_.form2().show();
-        return false;
-    }
-    m_.s.framesleft = static_cast<std::int16_t>(m_.s.framesleft - drill_.removedcount);
-
-    if (drill_.removedcount < drill_.framecount) {
-        show();
-        nextframe();
-        Timer1_->start();
-        return true;
-    }
-    m_.sys.boxes.ok("All the frames are removed from this deck.", kProgramTitle);
-    m_.resetcounts();
-    screens_.form2().show();
-    return false;
+    setCaption(Unit_, unitCaption);
 }
 
-void Fluency::abandonStart() {
-    Timer1_->stop();
-    hide();
-    m_.resetcounts();
-}
-
-void Fluency::nextframe() {
+void Fluency::showQuestion(const std::string& question) {
     Scratch_->setFocus();
-    int frame = ::nextframe(drill_, m_.sys.random, deck_);
-    if (frame < 0) {
-        noFramesRemaining();
-        return;
-    }
-    showframe(frame);
-}
-
-void Fluency::showframe(int frame) {
-    const Frame& row = drill_.frames[static_cast<std::size_t>(frame)];
-    setCaption(QuestionBox_, frameInstruction(row.type) + row.question);
+    setCaption(QuestionBox_, question);
     for (QLabel* line : AnswerBox_) setCaption(line, "");
     Scratch_->clear();
-    Answer_->show();
-    Right_->hide();
-    Wrong_->hide();
-    Skip_->hide();
 }
 
-void Fluency::noFramesRemaining() {
+void Fluency::showAnswer(const std::array<std::string, kAnswerLines>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], lines[i]);
+}
+
+void Fluency::showButtons(const DrillButtons& buttons) {
+    Answer_->setVisible(buttons.answer);
+    Right_->setVisible(buttons.right);
+    Wrong_->setVisible(buttons.wrong);
+    Skip_->setVisible(buttons.remove);
+}
+
+void Fluency::startTimer(std::chrono::milliseconds next) { Timer1_->start(next); }
+
+void Fluency::stopTimer() {
     Timer1_->stop();
-    m_.sys.boxes.ok("There are no frames remaining in this deck.", kProgramTitle);
-    enddrill();
+    // A stopped timer waits with its whole second.
+    Timer1_->setInterval(kTickMs);
 }
 
-void Fluency::Answer_Click() {
-    const Frame& row = drill_.frames[static_cast<std::size_t>(drill_.order[static_cast<std::size_t>(drill_.pos)])];
-    for (int i = 0; i < kAnswerLines; ++i)
-        setCaption(AnswerBox_[static_cast<std::size_t>(i)], row.answers[static_cast<std::size_t>(i)]);
-    Right_->show();
-    Wrong_->show();
-    Skip_->setVisible(drill_.removable);
-    Answer_->hide();
-}
+void Fluency::showWindow() { show(); }
 
-void Fluency::Right_Click() {
-    ++m_.s.numright;
-    nextframe();
-}
+void Fluency::hideWindow() { hide(); }
 
-void Fluency::Wrong_Click() {
-    ++m_.s.numwrong;
-    nextframe();
-}
+void Fluency::noRun() { screens_.form2().show(); }
 
-void Fluency::Previous_Click() {
-    stepback(drill_);
-    nextframe();
-}
-
-void Fluency::Skip_Click() {
-    const std::int16_t frame = drill_.order[static_cast<std::size_t>(drill_.pos)];
-    // The append may ask for the disk; no tick may end the run while its box is open. The timer
-    // goes on afterwards with what was left of its second, so removals cost no counted time.
-    const int left = Timer1_->remainingTime();
-    Timer1_->stop();
-    appendremoved(m_, frame);
-    Timer1_->start(left < 0 ? kTickMs : left);
-
-    ++drill_.removedcount;
-    drill_.removed[static_cast<std::size_t>(drill_.removedcount)] = frame;
-    ++m_.s.numremoved;
-    --m_.s.framesleft;
-    if (m_.s.framesleft > 0) {
-        nextframe();
-        return;
-    }
-    noFramesRemaining();
-}
-
-void Fluency::Stop_Click() {
-    Timer1_->stop();
-    enddrill();
-}
-
-void Fluency::Timer1_Timeout() {
-    // A second resumed after a pause runs short once; from then on the ticks are whole seconds.
-    if (Timer1_->interval() != kTickMs) Timer1_->setInterval(kTickMs);
-    Timer1_Timer();
-}
-
-void Fluency::Timer1_Timer() {
-    ++m_.s.elapsed;
-    if (m_.s.timelimit != -1 && m_.s.elapsed >= m_.s.timelimit) {
-        Timer1_->stop();
-        enddrill();
-    }
-}
-
-void Fluency::enddrill() {
-    clearrun(drill_);
-    writerecord(m_);
+void Fluency::runEnded() {
     hide();
     Summary& summary = screens_.summary();
     summary.screenrefresh();
     summary.show();
 }
-
-void Fluency::Deck::stopTimer() { window_.Timer1_->stop(); }
-void Fluency::Deck::startTimer() { window_.Timer1_->start(kTickMs); }
-void Fluency::Deck::reloadRemoved() { loadremoved(window_.m_, window_.drill_); }

@@ -1,8 +1,7 @@
 #pragma once
 #include <array>
 
-#include "drill/DrillState.h"
-#include "drill/FrameOrder.h"
+#include "drill/DrillRun.h"
 #include "screens/ProgramWindow.h"
 
 class Screens;
@@ -11,56 +10,40 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
-// The drill window: one drill run at a unit against the clock.
-class Fluency : public ProgramWindow {
+// The drill window: the widgets, the timer and the moves between windows of a drill run, which
+// the engine DrillRun steps through.
+class Fluency : public ProgramWindow, private DrillView {
 public:
     Fluency(Module1& m, Screens& screens);
 
     // Starts a drill run at the unit unitnum. True when the first frame shows; false when no frame
     // is left to show or the unit cannot be read (the practice screen is shown again).
-    bool initalizefluency();
+    bool initalizefluency() { return run_.start(); }
     // Takes back a start whose window is not painted yet: no run, no record.
-    void abandonStart();
-    // Ends the run: empties the rows used, writes the record and passes to the summary screen.
-    void enddrill();
+    void abandonStart() { run_.abandon(); }
     // A tick of Timer1: one more second, and the end of the run at the time limit.
-    void Timer1_Timer();
+    void Timer1_Timer() { run_.tick(); }
 
-    DrillState& drill() { return drill_; }
+    DrillState& drill() { return run_.state(); }
     QTimer* timer() const { return Timer1_; }
 
     // The ruler the design captions show: the digits over and over, 75 in all, then "*".
     static std::string ruler();
 
 private:
-    // What the frame order needs from this window at the end of the deck.
-    class Deck : public DeckHooks {
-    public:
-        explicit Deck(Fluency& window) : window_(window) {}
-        void stopTimer() override;
-        void startTimer() override;
-        void reloadRemoved() override;
-
-    private:
-        Fluency& window_;
-    };
-
-    void nextframe();
-    void showframe(int frame);
-    // Ends a run whose deck holds no frame left to show.
-    void noFramesRemaining();
-
-    void Answer_Click();
-    void Right_Click();
-    void Wrong_Click();
-    void Previous_Click();
-    void Skip_Click();
-    void Stop_Click();
-    void Timer1_Timeout();
+    void clearFrame(const std::string& unitCaption) override;
+    void showQuestion(const std::string& question) override;
+    void showAnswer(const std::array<std::string, kAnswerLines>& lines) override;
+    void showButtons(const DrillButtons& buttons) override;
+    void startTimer(std::chrono::milliseconds next) override;
+    void stopTimer() override;
+    void showWindow() override;
+    void hideWindow() override;
+    void noRun() override;
+    void runEnded() override;
 
     Screens& screens_;
-    DrillState drill_;
-    Deck deck_{*this};
+    DrillRun run_{m_, *this};
 
     QLabel* Unit_ = nullptr;
     QLabel* QuestionBox_ = nullptr;

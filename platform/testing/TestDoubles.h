@@ -9,11 +9,13 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Random.h"
 
-// A clock that always tells the time it was set to.
+// A clock that always tells the time it was set to; its steady time moves only when a test moves it.
 class FixedClock : public Clock {
 public:
     DateTime time;
+    std::chrono::nanoseconds steady{0};
     DateTime now() override { return time; }
+    std::chrono::nanoseconds steadyNow() override { return steady; }
 };
 
 // English weekday names and a chosen decimal sign.

@@ -29,6 +29,7 @@ TEST(CommandLine, OnlyAnOptionAloneIsAnOption) {
 TEST(CommandLine, VersionIsTheProjectsAndUsageNamesWhatTheUserNeeds) {
     EXPECT_EQ(versionText(), std::string("vantaro ") + kVantaroVersion + "\n");
     const std::string usage = usageText();
-    for (const char* part : {"Usage: vantaro [CONTENT FOLDER]", "VANTARO_CIPHER_KEY", "\"data\"", "./-name"})
+    for (const char* part :
+         {"Usage: vantaro [CONTENT FOLDER]", "VANTARO_CIPHER_KEY", "\"data\"", "./-name", "sample content installed"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Version.h"
 #include "files/ContentCipher.h"
 #include "files/LineCipher.h"
 #include "platform/PosixDisk.h"
@@ -22,7 +23,7 @@ protected:
     std::string out() const { return temp / "out.enc"; }
 
     // Runs the tool as its command line would and returns the exit code.
-    int run(std::vector<std::string> arguments) { return runCipherTool(arguments, disk, "VTR", message); }
+    int run(const std::vector<std::string>& arguments) { return runCipherTool(arguments, disk, "VTR", message); }
 
     TempFolder temp;
     PosixDisk disk;
@@ -186,4 +187,8 @@ TEST_F(ContentCipherFiles, AWrongCommandLineGivesTheUsage) {
     }
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(message, kCipherToolUsage);
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(message, std::string("vantaro-cipher ") + kVantaroVersion);
+    // Only alone: with more it is a wrong command line, never a file name.
+    EXPECT_EQ(run({"--version", "a", "b"}), 2);
 }

@@ -134,7 +134,8 @@ std::vector<Scenario> scenarios() {
          },
          [](ProgramRun& r) {
              chooseUnit(r.m);
-             for (std::int16_t frame : {7, 12, 1400}) appendremoved(r.m, frame);
+             for (std::int16_t frame : {std::int16_t{7}, std::int16_t{12}, std::int16_t{1400}})
+                 appendremoved(r.m, frame);
          },
          [](const TempFolder& dir) {
              std::string list = readFile(dir / "data/GrammarUnit 1.skp");

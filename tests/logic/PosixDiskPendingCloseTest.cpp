@@ -137,7 +137,8 @@ TEST(PendingClose, FinishesOnceWhereverItIsMoved) {
     {
         PendingClose pending(disk, f);
         PendingClose moved = std::move(pending);
-        pending.finish();
+        // The moved-from close is used on purpose: it must do nothing.
+        pending.finish();  // NOLINT(bugprone-use-after-move,clang-analyzer-cplusplus.Move)
         EXPECT_EQ(disk.finishes, 0);
         PendingClose assigned;
         assigned = std::move(moved);

@@ -129,11 +129,15 @@ TEST(TextRule, TellsValidityAndWhetherAnyCharacterIsBeyondAscii) {
 }
 
 TEST(TextRule, AByteOrderMarkIsNoPartOfTheFirstLine) {
-    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBF" "20 a minute"), "20 a minute");
+    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBF"
+                                   "20 a minute"),
+              "20 a minute");
     EXPECT_EQ(withoutByteOrderMark("20 a minute"), "20 a minute");
     EXPECT_EQ(withoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");  // half a mark is text
     EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBF"), "");
     // The mark itself is a multi-byte sequence: with it, an ASCII file reads as UTF-8, which
     // gives the same characters.
-    EXPECT_EQ(textCodeOf("\xEF\xBB\xBF" "abc"), TextCode::Utf8);
+    EXPECT_EQ(textCodeOf("\xEF\xBB\xBF"
+                         "abc"),
+              TextCode::Utf8);
 }

@@ -10,18 +10,8 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 #include "screens/Screens.h"
+#include "tests/support/DrillContent.h"
 #include "tests/support/TestWorld.h"
-
-// Ann at the module Grammar of the drill fixtures' content, with a data folder in dir.
-inline void atDrillContent(Module1& m, const TempFolder& dir) {
-    makeFolder(dir / "data");
-    m.s.datafolder = dir.path() + "/";
-    m.s.contentfolder = VANTARO_FIXTURES "/drill/content";
-    m.s.modulenames[0] = "Grammar";
-    m.s.modulecaption = "Grammar";
-    m.s.unitext = ".txt";
-    m.s.username = "Ann";
-}
 
 // The program's state and windows over a temporary data folder and the drill fixtures' content.
 struct DrillTestRig : TestWorld {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QTimer>
 
 #include "DrillTestRig.h"
@@ -490,4 +492,55 @@ TEST_F(FluencyTest, FrameTypeInstructionStandsInFrontOfTheQuestion) {
     click("Answer");
     click("Right");
     EXPECT_EQ(question(), "Frame two");
+}
+
+// A learner types "ab", Tab, "cd" into the scratch box: Tab goes on to the next control in the
+// tab order and types nothing, and Shift+Tab comes back.
+TEST_F(FluencyTest, TabInTheScratchBoxMovesOnAndTypesNoTab) {
+    ASSERT_TRUE(start(Order));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto focus = [] { return QApplication::focusWidget(); };
+    auto name = [&focus] { return focus() ? focus()->objectName().toStdString() : std::string("<nothing>"); };
+    auto scratchText = [this] { return scratch()->toPlainText().toStdString(); };
+    auto type = [&focus](const char* keys) {
+        for (const char* k = keys; *k; ++k) QTest::keyClick(focus(), *k);
+    };
+    ASSERT_EQ(focus(), scratch());
+
+    type("ab");
+    QTest::keyClick(focus(), Qt::Key_Tab);
+    type("cd");
+    EXPECT_EQ(scratchText(), "ab");
+    EXPECT_EQ(name(), "Previous");
+    QTest::keyClick(focus(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(name(), "Scratch");
+    type("ef");
+    EXPECT_EQ(scratchText(), "abef");
+
+    // With the answer shown, Tab goes round every control on the screen in the tab order.
+    click("Answer");
+    std::vector<std::string> round;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        round.push_back(name());
+    }
+    EXPECT_EQ(round, (std::vector<std::string>{"Previous", "Stop", "Right", "Wrong", "Skip", "Scratch"}));
+    EXPECT_EQ(scratchText(), "abef");
+}
+
+// Timer1 is set by the steady clock: fired 2.5 s late, it counts the three seconds that have
+// passed and waits only for the rest of the fourth.
+TEST_F(FluencyTest, Timer1FollowsTheSteadyClock) {
+    ASSERT_TRUE(start(Order));
+    EXPECT_EQ(f.timer()->interval(), 1000);
+    clock.steady = std::chrono::milliseconds(3500);
+    f.timer()->start(0);
+    for (int waited = 0; waited < 2000 && m.s.elapsed == 0; waited += 5) QTest::qWait(5);
+    EXPECT_EQ(m.s.elapsed, 3);
+    EXPECT_TRUE(f.timer()->isActive());
+    EXPECT_EQ(f.timer()->interval(), 500);
+    click("Stop");
+    EXPECT_FALSE(f.timer()->isActive());
+    EXPECT_EQ(f.timer()->interval(), 1000) << "a stopped timer waits with its whole second";
 }

@@ -1,0 +1,109 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "drill/DrillState.h"
+#include "drill/FrameOrder.h"
+
+class Module1;
+
+// Which of the frame's buttons show. Previous and Stop always do.
+struct DrillButtons {
+    bool answer = false;
+    bool right = false;
+    bool wrong = false;
+    bool remove = false;
+    bool operator==(const DrillButtons&) const = default;
+};
+
+// What a drill run tells its window.
+class DrillView {
+public:
+    virtual ~DrillView() = default;
+    // The start of a run: the scratch box and the question emptied, the unit named.
+    virtual void clearFrame(const std::string& unitCaption) = 0;
+    // A frame's question, with the keyboard focus in the scratch box and the scratch box and the
+    // answer lines emptied.
+    virtual void showQuestion(const std::string& question) = 0;
+    // The model answer of the frame on screen, line by line.
+    virtual void showAnswer(const std::array<std::string, kAnswerLines>& lines) = 0;
+    virtual void showButtons(const DrillButtons& buttons) = 0;
+    // Timer1 runs, its next tick due after `next`; or it stops.
+    virtual void startTimer(std::chrono::milliseconds next) = 0;
+    virtual void stopTimer() = 0;
+    // The drill window comes up, before the first frame shows.
+    virtual void showWindow() = 0;
+    // The drill window goes away: a start taken back.
+    virtual void hideWindow() = 0;
+    // No run started: the practice screen shows again.
+    virtual void noRun() = 0;
+    // The run has ended and its record is written: on to the summary.
+    virtual void runEnded() = 0;
+};
+
+// Where a run stands: which frame buttons a press can reach.
+enum class DrillStage { Idle, Question, Answer };
+
+// One drill run at the unit unitnum, from its start to its record. Outside a run every press
+// does nothing; Answer acts only on a question, Right and Wrong only on a revealed answer, so a
+// frame is never counted unseen; Remove takes the frame on screen, and only from a unit that
+// lets frames be removed.
+class DrillRun : private DeckHooks {
+public:
+    static constexpr std::chrono::seconds kTick{1};
+
+    DrillRun(Module1& m, DrillView& view) : m_(m), view_(view) {}
+
+    // Starts a run: both reading passes, the order, the removal list, the first frame. True when
+    // the first frame shows; false when no frame is left or the unit cannot be read.
+    bool start();
+    // Takes back a start whose window is not painted yet: no run, no record.
+    void abandon();
+
+    void answer();
+    void right();
+    void wrong();
+    void previous();
+    void remove();
+    void stop();
+
+    // One tick of Timer1: one more second, and the end of the run at the time limit.
+    void tick();
+    // Timer1 fired: every tick due by the steady clock is counted, however late the timer
+    // came, and the timer is set for the next one. Tick n is due once n seconds have run since
+    // the first frame showed; the time the timer is held while the removal list is written or
+    // read again (and any box that asks for the disk meanwhile) does not run.
+    void timerFired();
+
+    DrillStage stage() const { return stage_; }
+    DrillState& state() { return d_; }
+
+private:
+    void nextframe();
+    void showframe(int frame);
+    // Ends a run whose deck holds no frame left to show.
+    void noFramesRemaining();
+    void enddrill();
+
+    void startClock();
+    void holdClock();
+    void resumeClock();
+    void scheduleNextTick(std::chrono::nanoseconds now);
+
+    // The end of the deck: the timer is held while the removal list is read again.
+    void stopTimer() override { holdClock(); }
+    void startTimer() override { resumeClock(); }
+    void reloadRemoved() override;
+
+    Module1& m_;
+    DrillView& view_;
+    DrillState d_;
+    DrillStage stage_ = DrillStage::Idle;
+
+    std::chrono::nanoseconds base_{0};  // tick n is due at base_ + n seconds
+    std::chrono::nanoseconds heldAt_{0};
+    bool held_ = false;
+    std::int64_t ticks_ = 0;  // ticks of this run
+};

@@ -1,0 +1,471 @@
+#include "drill/DrillRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "files/RemovalList.h"
+#include "tests/support/DiskBox.h"
+#include "tests/support/DrillContent.h"
+#include "tests/support/TestWorld.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+enum Unit { Commas, Order, Locked, Long, Short, Empty, Broken, Single };
+const char* const kUnitNames[] = {"Commas", "Order", "Locked", "Long", "Short", "Empty", "Broken", "Single"};
+
+// The drill window as the run sees it: what it shows, where the learner is, and the timer.
+class ScreenView : public DrillView {
+public:
+    std::string window = "practice";  // the practice screen starts every run
+    std::string unit;
+    std::string question;
+    std::array<std::string, kAnswerLines> answers{};
+    DrillButtons buttons;
+    bool timerOn = false;
+    std::chrono::milliseconds nextTick{0};
+    int summaries = 0;
+
+    void clearFrame(const std::string& unitCaption) override {
+        question.clear();
+        unit = unitCaption;
+    }
+    void showQuestion(const std::string& text) override {
+        question = text;
+        answers = {};
+    }
+    void showAnswer(const std::array<std::string, kAnswerLines>& lines) override { answers = lines; }
+    void showButtons(const DrillButtons& shown) override { buttons = shown; }
+    void startTimer(std::chrono::milliseconds next) override {
+        timerOn = true;
+        nextTick = next;
+    }
+    void stopTimer() override { timerOn = false; }
+    void showWindow() override { window = "drill"; }
+    void hideWindow() override { window = "practice"; }
+    void noRun() override { window = "practice"; }
+    void runEnded() override {
+        window = "summary";
+        ++summaries;
+    }
+
+    // "drill: Frame one = one answer [Right Wrong Remove] timer"; elsewhere the window alone.
+    std::string screen() const {
+        if (window != "drill") return window;
+        std::string out = "drill: " + question;
+        std::string shown;
+        for (const auto& line : answers)
+            if (!line.empty()) shown += (shown.empty() ? "" : "|") + line;
+        if (!shown.empty()) out += " = " + shown;
+        out += " [";
+        std::string names;
+        auto add = [&names](bool on, const char* name) {
+            if (on) names += (names.empty() ? "" : " ") + std::string(name);
+        };
+        add(buttons.answer, "Answer");
+        add(buttons.right, "Right");
+        add(buttons.wrong, "Wrong");
+        add(buttons.remove, "Remove");
+        out += names + "]";
+        if (timerOn) out += " timer";
+        return out;
+    }
+};
+
+// A drill run over the drill fixtures' content, on a real temporary data folder.
+struct DrillRunRig : TestWorld {
+    ScreenView view;
+    DrillRun run{m, view};
+
+    DrillRunRig() {
+        atDrillContent(m, dir);
+        m.s.modulenum = 0;
+        for (std::size_t i = 0; i < std::size(kUnitNames); ++i) m.s.unitnames[i] = kUnitNames[i];
+        m.s.timelimit = -1;
+        clock.time = DateTime{2007, 6, 15, 14, 3, 22, 5};
+    }
+
+    bool start(Unit unit, double limit = -1) {
+        m.s.unitnum = static_cast<std::int16_t>(unit);
+        m.s.timelimit = limit;
+        return run.start();
+    }
+    // Presses and ticks: A Answer, R Right, W Wrong, X Remove, P Previous, S Stop, T<n> n ticks.
+    void play(const std::string& script) {
+        static const std::map<char, void (DrillRun::*)()> presses = {
+            {'A', &DrillRun::answer}, {'R', &DrillRun::right},    {'W', &DrillRun::wrong},
+            {'X', &DrillRun::remove}, {'P', &DrillRun::previous}, {'S', &DrillRun::stop}};
+        std::istringstream in(script);
+        std::string step;
+        while (in >> step) {
+            if (step[0] == 'T') {
+                for (int i = std::stoi(step.substr(1)); i > 0; --i) run.tick();
+                continue;
+            }
+            auto press = presses.find(step[0]);
+            ASSERT_NE(press, presses.end()) << "no such step: " << step;
+            (run.*press->second)();
+        }
+    }
+    // The run's timer fires at this steady time.
+    void fireAt(std::chrono::nanoseconds at) {
+        clock.steady = at;
+        run.timerFired();
+    }
+    std::string counts() const {
+        return "right " + std::to_string(m.s.numright) + ", wrong " + std::to_string(m.s.numwrong) + ", removed " +
+               std::to_string(m.s.numremoved) + ", left " + std::to_string(m.s.framesleft) + ", elapsed " +
+               std::to_string(m.s.elapsed);
+    }
+    std::string removalList(const std::string& unit) const {
+        const std::string path = dir / ("data/Grammar" + unit + ".skp");
+        return pathExists(path) ? readFile(path) : std::string();
+    }
+    void writeRemovalList(const std::string& unit, const std::string& bytes) const {
+        writeFile(dir / ("data/Grammar" + unit + ".skp"), bytes);
+    }
+    std::string record() const {
+        const std::string path = dir / "data/record.txt";
+        return pathExists(path) ? readFile(path) : std::string();
+    }
+};
+
+const std::string kRecordStart = "Ann-Fri-06-15-2007-14:03:22-Grammar-";
+const std::string kNoneRemaining = "There are no frames remaining in this deck.";
+const std::string kAllRemoved = "All the frames are removed from this deck.";
+
+}  // namespace
+
+TEST(DrillRun, RunsFromPressesAndTicksToScreenCountsAndRecord) {
+    struct Run {
+        const char* name;
+        Unit unit;
+        double limit;
+        std::string listBefore;  // the unit's removal list at the start; none when empty
+        std::string script;
+        bool started;
+        std::string screen;
+        std::string counts;
+        std::string record;  // after the common start, or none
+        std::string box;     // the one box shown, if any
+        std::string listAfter;
+    };
+    const std::string three = "right 0, wrong 0, removed 0, left 3, elapsed 0";
+    const Run runs[] = {
+        {"the first frame", Order, -1, "", "", true, "drill: Frame zero [Answer] timer", three, "", "", ""},
+        {"Answer reveals the answer", Order, -1, "", "A", true,
+         "drill: Frame zero = zero answer [Right Wrong Remove] timer", three, "", "", ""},
+        {"Right and Wrong count only a revealed answer", Order, -1, "", "R W", true, "drill: Frame zero [Answer] timer",
+         three, "", "", ""},
+        {"the deck starts again in file order", Order, -1, "", "A R A W A R", true, "drill: Frame zero [Answer] timer",
+         "right 2, wrong 1, removed 0, left 3, elapsed 0", "", "", ""},
+        {"Stop writes the record", Order, -1, "", "A R A W A R T30 S", true, "summary",
+         "right 2, wrong 1, removed 0, left 3, elapsed 30", "Order-3-4-2-0-.5", "", ""},
+        {"Stop before the first second writes none", Commas, -1, "", "A R S", true, "summary",
+         "right 1, wrong 0, removed 0, left 3, elapsed 0", "", "", ""},
+        {"Previous goes one back, reset to its question", Order, -1, "", "A W A P", true,
+         "drill: Frame zero [Answer] timer", "right 0, wrong 1, removed 0, left 3, elapsed 0", "", "", ""},
+        {"Previous at the first position shows the same frame", Order, -1, "", "A P", true,
+         "drill: Frame zero [Answer] timer", three, "", "", ""},
+        {"the 59th tick of a minute", Order, 60, "", "A R T59", true, "drill: Frame one [Answer] timer",
+         "right 1, wrong 0, removed 0, left 3, elapsed 59", "", "", ""},
+        {"the 60th tick of a minute ends the run", Order, 60, "", "A R T60", true, "summary",
+         "right 1, wrong 0, removed 0, left 3, elapsed 60", "Order-3-1-0-0-1", "", ""},
+        {"a fractional limit ends at the first tick past it", Order, 90.5, "", "T91", true, "summary",
+         "right 0, wrong 0, removed 0, left 3, elapsed 91", "Order-3-0-0-0-1.52", "", ""},
+        {"a limit of 0 ends at the first tick", Order, 0, "", "T1", true, "summary",
+         "right 0, wrong 0, removed 0, left 3, elapsed 1", "Order-3-0-0-0-.02", "", ""},
+        {"no limit: only Stop ends the run", Order, -1, "", "T5000", true, "drill: Frame zero [Answer] timer",
+         "right 0, wrong 0, removed 0, left 3, elapsed 5000", "", "", ""},
+        {"Remove appends the frame and moves on", Order, -1, "", "A X", true, "drill: Frame one [Answer] timer",
+         "right 0, wrong 0, removed 1, left 2, elapsed 0", "", "", " 0 \r\n"},
+        {"a listed frame never shows", Order, -1, " 1 \r\n", "A R A R A R", true, "drill: Frame two [Answer] timer",
+         "right 3, wrong 0, removed 0, left 2, elapsed 0", "", "", " 1 \r\n"},
+        {"removing the last frame left ends the run", Order, -1, " 0 \r\n", "T30 A X A X", true, "summary",
+         "right 0, wrong 0, removed 2, left 0, elapsed 30", "Order-0-0-0-4-.5", kNoneRemaining,
+         " 0 \r\n 1 \r\n 2 \r\n"},
+        {"a noskip unit offers no Remove", Locked, -1, "", "A X", true, "drill: Locked zero = a [Right Wrong] timer",
+         three, "", "", ""},
+        {"every frame listed: no run", Order, -1, " 2 \r\n 0 \r\n 1 \r\n", "A R T5 S", false, "practice",
+         "right 0, wrong 0, removed 0, left 0, elapsed 0", "", kAllRemoved, " 2 \r\n 0 \r\n 1 \r\n"},
+        {"a unit without frames: no run", Empty, -1, "", "", false, "practice",
+         "right 0, wrong 0, removed 0, left 0, elapsed 0", "", kAllRemoved, ""},
+        {"a unit that breaks its format: no run", Broken, -1, "", "T5", false, "practice",
+         "right 0, wrong 0, removed 0, left 0, elapsed 0", "",
+         "The file " VANTARO_FIXTURES
+         "/drill/content/Grammar/Broken.txt, line 3, cannot be used.\rThe file ends inside the frame that "
+         "begins at line 3, before the marker line that closes it.",
+         ""},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        DrillRunRig rig;
+        rig.random.values = {0.9f, 0.5f, 0.1f};  // shuffled units keep file order
+        const char* unitName = kUnitNames[r.unit];
+        if (!r.listBefore.empty()) rig.writeRemovalList(unitName, r.listBefore);
+        rig.m.s.numright = 7;  // left from an earlier run
+        EXPECT_EQ(rig.start(r.unit, r.limit), r.started);
+        rig.play(r.script);
+        EXPECT_EQ(rig.view.screen(), r.screen);
+        EXPECT_EQ(rig.counts(), r.counts);
+        EXPECT_EQ(rig.record(), r.record.empty() ? "" : kRecordStart + r.record + "\r\n");
+        EXPECT_EQ(rig.boxes.texts(), r.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.box});
+        EXPECT_EQ(rig.removalList(unitName), r.listAfter);
+        EXPECT_EQ(rig.view.summaries, r.screen == "summary" ? 1 : 0);
+        if (r.started) EXPECT_EQ(rig.view.unit, std::string("The Current Unit is: ") + unitName);
+        else EXPECT_EQ(rig.m.s.unitnum, -1);
+        EXPECT_FALSE(rig.view.timerOn && r.screen.rfind("drill", 0) != 0) << "the timer runs only in a run";
+    }
+}
+
+// Every press in every stage: the run moves only where the screen offers the button.
+TEST(DrillRun, EveryButtonInEveryStage) {
+    struct Stage {
+        const char* name;
+        Unit unit;
+        const char* before;  // presses from the start of the run; "-" for no run started
+    };
+    const Stage stages[] = {
+        {"no run", Order, "-"},         {"question", Order, ""}, {"answer", Order, "A"},
+        {"noskip answer", Locked, "A"}, {"ended", Order, "S"},
+    };
+    const char* presses[] = {"A", "R", "W", "X", "P", "S", "T1"};
+    // What each press leads to, by stage and press in the order above.
+    const char* expected[][7] = {
+        {"practice|0 0 0 0", "practice|0 0 0 0", "practice|0 0 0 0", "practice|0 0 0 0", "practice|0 0 0 0",
+         "practice|0 0 0 0", "practice|0 0 0 0"},
+        {"Frame zero = zero answer [Right Wrong Remove]|0 0 0 0", "Frame zero [Answer]|0 0 0 0",
+         "Frame zero [Answer]|0 0 0 0", "Frame one [Answer]|0 0 1 0", "Frame zero [Answer]|0 0 0 0", "summary|0 0 0 0",
+         "Frame zero [Answer]|0 0 0 1"},
+        {"Frame zero = zero answer [Right Wrong Remove]|0 0 0 0", "Frame one [Answer]|1 0 0 0",
+         "Frame one [Answer]|0 1 0 0", "Frame one [Answer]|0 0 1 0", "Frame zero [Answer]|0 0 0 0", "summary|0 0 0 0",
+         "Frame zero = zero answer [Right Wrong Remove]|0 0 0 1"},
+        {"Locked zero = a [Right Wrong]|0 0 0 0", "Locked one [Answer]|1 0 0 0", "Locked one [Answer]|0 1 0 0",
+         "Locked zero = a [Right Wrong]|0 0 0 0", "Locked zero [Answer]|0 0 0 0", "summary|0 0 0 0",
+         "Locked zero = a [Right Wrong]|0 0 0 1"},
+        {"summary|0 0 0 0", "summary|0 0 0 0", "summary|0 0 0 0", "summary|0 0 0 0", "summary|0 0 0 0",
+         "summary|0 0 0 0", "summary|0 0 0 0"},
+    };
+    for (std::size_t s = 0; s < std::size(stages); ++s) {
+        for (std::size_t p = 0; p < std::size(presses); ++p) {
+            SCOPED_TRACE(std::string(stages[s].name) + ", " + presses[p]);
+            DrillRunRig rig;
+            rig.random.values = {0.9f, 0.5f, 0.1f};
+            rig.m.s.unitnum = static_cast<std::int16_t>(stages[s].unit);
+            if (std::string(stages[s].before) != "-") {
+                ASSERT_TRUE(rig.run.start());
+                rig.play(stages[s].before);
+            }
+            const int summaries = rig.view.summaries;
+            rig.play(presses[p]);
+            std::string screen = rig.view.screen();
+            if (screen.rfind("drill: ", 0) == 0) screen = screen.substr(7, screen.size() - 7 - 6);  // no " timer"
+            const std::string got = screen + "|" + std::to_string(rig.m.s.numright) + " " +
+                                    std::to_string(rig.m.s.numwrong) + " " + std::to_string(rig.m.s.numremoved) + " " +
+                                    std::to_string(rig.m.s.elapsed);
+            EXPECT_EQ(got, expected[s][p]);
+            EXPECT_LE(rig.view.summaries - summaries, 1) << "a run ends once";
+            if (std::string(stages[s].name) == "ended") {
+                EXPECT_EQ(rig.view.summaries, 1);
+            }
+        }
+    }
+}
+
+TEST(DrillRun, TheDeckStartsAgainWithAFreshOrderAndReadsTheListAgain) {
+    DrillRunRig rig;
+    // Keys by frame, falling: the first order is 1 2 0, the second 0 2 1.
+    rig.random.values = {0.1f, 0.9f, 0.5f, 0.8f, 0.2f, 0.5f};
+    ASSERT_TRUE(rig.start(Commas));
+    EXPECT_EQ(rig.random.seeds, 1);
+    const std::string questions[] = {"Put the comma in: Yes I know.", "First line of two\rsecond line",
+                                     "Join: He came. He saw."};
+    std::vector<std::string> seen;
+    for (int i = 0; i < 6; ++i) {
+        seen.push_back(rig.view.question);
+        rig.play("A R");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{questions[1], questions[2], questions[0], questions[0], questions[2],
+                                              questions[1]}));
+    EXPECT_EQ(rig.random.seeds, 1) << "seeded once a run, not at each fresh order";
+
+    // A frame listed behind the run's back is gone from the next pass on.
+    DrillRunRig file;
+    ASSERT_TRUE(file.start(Order));
+    file.writeRemovalList("Order", " 2 \r\n");
+    seen.clear();
+    for (int i = 0; i < 6; ++i) {
+        seen.push_back(file.view.question);
+        file.play("A W");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Frame zero", "Frame one", "Frame two", "Frame zero", "Frame one",
+                                              "Frame zero"}));
+    EXPECT_EQ(file.m.s.framesleft, 3) << "frames left counts the run's own removals only";
+
+    // A one-frame deck reads the list at every end of the deck.
+    DrillRunRig single;
+    ASSERT_TRUE(single.start(Single));
+    const int looks = single.disk.count(DiskOp::FileExists);
+    single.play("A R A W A R");
+    EXPECT_EQ(single.view.screen(), "drill: Only frame [Answer] timer");
+    EXPECT_EQ(single.disk.count(DiskOp::FileExists), looks + 3);
+}
+
+TEST(DrillRun, EndOfARunEmptiesEveryRowItUsed) {
+    DrillRunRig rig;
+    ASSERT_TRUE(rig.start(Long));
+    rig.play("A");
+    EXPECT_EQ(rig.view.answers[13], "long answer 13");
+    rig.play("T3 S");
+    const DrillState& d = rig.run.state();
+    for (int r = 0; r <= d.framecount; ++r) {
+        const Frame& frame = d.frames[static_cast<std::size_t>(r)];
+        EXPECT_TRUE(frame.question.empty() && frame.type.empty()) << "row " << r;
+        for (const auto& line : frame.answers) EXPECT_TRUE(line.empty()) << "row " << r;
+        EXPECT_EQ(d.removed[static_cast<std::size_t>(r)], 0) << "row " << r;
+    }
+    ASSERT_TRUE(rig.start(Short));
+    rig.play("A");
+    EXPECT_EQ(rig.view.screen(), "drill: Short frame = short answer [Right Wrong Remove] timer");
+}
+
+// A failing append asks for the disk; Cancel goes on without the line. The frame is gone until the
+// list is read again at the end of the deck, which does not hold it. No tick comes while a box stands.
+TEST(DrillRun, AFailingAppendToTheRemovalListAsksForTheDiskAndTheRunGoesOn) {
+    DrillRunRig rig;
+    ASSERT_TRUE(rig.start(Order, 60));
+    rig.play("T10");
+    bool timerAtABox = false;
+    rig.boxes.onShow([&](const FakeBoxes::Shown&) { timerAtABox |= rig.view.timerOn; });
+    rig.disk.fail({DiskOp::Open, ".skp", 0, 57, -1});
+    rig.boxes.answer(BoxAnswer::Ok);      // try again: it fails again
+    rig.boxes.answer(BoxAnswer::Cancel);  // go on without the line
+    rig.play("A X");
+    ASSERT_EQ(rig.boxes.shown().size(), 2u);
+    for (const auto& box : rig.boxes.shown()) expectDiskBox(box, 507);
+    EXPECT_FALSE(timerAtABox);
+    EXPECT_TRUE(rig.boxes.scriptUsedUp());
+    EXPECT_EQ(rig.removalList("Order"), "");
+    EXPECT_EQ(rig.view.screen(), "drill: Frame one [Answer] timer");
+    EXPECT_EQ(rig.counts(), "right 0, wrong 0, removed 1, left 2, elapsed 10");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(rig.view.question);
+        rig.play("A R");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Frame one", "Frame two", "Frame zero", "Frame one"}));
+    EXPECT_EQ(rig.end.ends, 0);
+}
+
+TEST(DrillRun, TakingBackAStartLeavesNoRun) {
+    DrillRunRig rig;
+    ASSERT_TRUE(rig.start(Order));
+    rig.run.abandon();
+    EXPECT_EQ(rig.view.screen(), "practice");
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.m.s.unitnum, -1);
+    rig.play("A R T5 S");
+    EXPECT_EQ(rig.record(), "");
+    EXPECT_EQ(rig.view.summaries, 0);
+}
+
+// Tick n is due n seconds after the first frame showed: a timer that fires late counts every
+// second that has passed, once, and is set for the next one.
+TEST(DrillRunSteadySeconds, LateTicksKeepTheRunToRealTime) {
+    DrillRunRig rig;
+    ASSERT_TRUE(rig.start(Order, 60));
+    EXPECT_EQ(rig.view.nextTick, 1000ms);
+    for (int n = 1; n < 60; ++n) {
+        rig.fireAt(n * 1s + 40ms);  // every tick a little late
+        ASSERT_EQ(rig.m.s.elapsed, n);
+        ASSERT_EQ(rig.view.nextTick, 960ms) << "tick " << n;
+    }
+    rig.fireAt(60s + 40ms);
+    EXPECT_EQ(rig.m.s.elapsed, 60);
+    EXPECT_EQ(rig.view.screen(), "summary") << "60 ticks end 60 seconds after the start, not 62.4";
+    EXPECT_FALSE(rig.view.timerOn);
+}
+
+TEST(DrillRunSteadySeconds, ATickTwoAndAHalfSecondsLateCountsEachSecondOnce) {
+    DrillRunRig rig;
+    rig.clock.steady = 100s;  // the steady clock counts from any moment
+    ASSERT_TRUE(rig.start(Order));
+    rig.fireAt(103500ms);
+    EXPECT_EQ(rig.m.s.elapsed, 3);
+    EXPECT_EQ(rig.view.nextTick, 500ms);
+    rig.fireAt(103500ms);  // woken again at once: nothing more is due
+    EXPECT_EQ(rig.m.s.elapsed, 3);
+    EXPECT_EQ(rig.view.nextTick, 500ms);
+    rig.fireAt(104s);
+    EXPECT_EQ(rig.m.s.elapsed, 4);
+    EXPECT_EQ(rig.view.nextTick, 1000ms);
+}
+
+TEST(DrillRunSteadySeconds, ABusyEventLoopLosesNoSecondAndTheLimitStillHolds) {
+    struct Fire {
+        std::chrono::nanoseconds at;
+        int elapsed;
+        std::chrono::milliseconds next;  // 0: the run has ended
+    };
+    const Fire fires[] = {
+        {999ms, 0, 1ms},      // a wake just before the second: nothing counted
+        {1s, 1, 1000ms},      // on time
+        {1999999us, 1, 1ms},  // a fraction of a millisecond early: set for the rest
+        {3700ms, 3, 300ms},   // the loop was busy for 1.7 s
+        {4s, 4, 1000ms},      // back in step
+        {9500ms, 6, 0ms},     // busy for 5.5 s: the limit of 6 ends the run at 6, not 9
+        {20s, 6, 0ms},        // a late wake after the end counts nothing
+    };
+    DrillRunRig rig;
+    ASSERT_TRUE(rig.start(Order, 6));
+    for (const Fire& f : fires) {
+        SCOPED_TRACE(std::chrono::duration<double>(f.at).count());
+        rig.view.nextTick = 0ms;
+        rig.fireAt(f.at);
+        EXPECT_EQ(rig.m.s.elapsed, f.elapsed);
+        EXPECT_EQ(rig.view.nextTick, f.next);
+    }
+    EXPECT_FALSE(rig.view.timerOn);
+    EXPECT_EQ(rig.view.summaries, 1);
+    EXPECT_EQ(rig.record(), kRecordStart + "Order-3-0-0-0-.1\r\n");
+}
+
+// The time a box of the removal list stands counts for nothing, and the second under way goes
+// on where it stood: at Remove and at the end of the deck alike.
+TEST(DrillRunSteadySeconds, TheBoxesOfTheRemovalListHoldTheClock) {
+    DrillRunRig rig;
+    ASSERT_TRUE(rig.start(Order));
+    bool timerAtABox = false;
+    rig.boxes.onShow([&](const FakeBoxes::Shown&) {
+        timerAtABox |= rig.view.timerOn;
+        rig.clock.steady += 10s;  // the learner reads the box for ten seconds
+    });
+
+    rig.disk.fail({DiskOp::Open, ".skp", 0, 71, 1});
+    rig.boxes.answer(BoxAnswer::Ok);
+    rig.clock.steady = 400ms;
+    rig.play("A X");  // frame zero, from 0.4 s to 10.4 s at the box
+    EXPECT_EQ(rig.removalList("Order"), " 0 \r\n");
+    EXPECT_TRUE(rig.view.timerOn);
+    EXPECT_EQ(rig.view.nextTick, 600ms) << "what was left of the first second";
+    rig.fireAt(11s);
+    EXPECT_EQ(rig.m.s.elapsed, 1);
+
+    rig.disk.fail({DiskOp::FileExists, ".skp", 0, 71, 1});
+    rig.boxes.answer(BoxAnswer::Ok);
+    rig.clock.steady = 11250ms;
+    rig.play("A R A R");  // the end of the deck: the list read again, from 11.25 s to 21.25 s at the box
+    EXPECT_EQ(rig.view.question, "Frame one");
+    EXPECT_EQ(rig.view.nextTick, 750ms);
+    rig.fireAt(21900ms);
+    EXPECT_EQ(rig.m.s.elapsed, 1);
+    rig.fireAt(22s);
+    EXPECT_EQ(rig.m.s.elapsed, 2);
+    EXPECT_FALSE(timerAtABox);
+    EXPECT_EQ(rig.boxes.shown().size(), 2u);
+}
