@@ -1,5 +1,6 @@
 #include "screens/ProgramWindow.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -35,6 +36,13 @@ void ProgramWindow::showEvent(QShowEvent* event) {
         }
     }
     QWidget::showEvent(event);
+}
+
+void ProgramWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The window is painted whole when it shows again, into an image made for it then.
+    if (!keepImage_)
+        if (QBackingStore* image = backingStore()) image->resize(QSize());
 }
 
 QLabel* ProgramWindow::addLabel(const QString& name, const std::string& text, int left, int top, int width,
