@@ -68,7 +68,8 @@ public:
                             mark("expose:" + w->objectName().toStdString());
                 break;
             case QEvent::Paint:
-                if (auto* w = qobject_cast<QWidget*>(watched)) {
+                // Only a window on the screen: one drawn off the screen (grab) is no showing.
+                if (auto* w = qobject_cast<QWidget*>(watched); w && w->window()->isVisible()) {
                     std::string name = w->window()->objectName().toStdString();
                     if (painted_.insert(name).second) mark("paint:" + name);
                 }

@@ -15,6 +15,11 @@ class ProgramWindow : public QWidget {
 public:
     ProgramWindow(Module1& m, const char* name, const char* caption, int widthTwips, int heightTwips);
 
+    // Makes ahead what the window's first showing would make while the learner waits: its
+    // native window and the image it is painted into, its styles and layouts, the faces of its
+    // fonts and the glyphs of every character of Windows-1252 in each of them.
+    void prepareToShow();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,14 +1,16 @@
-// What the windows give back: a hidden window keeps no image of itself unless the unit start
-// shows it.
+// What the windows make ahead and give back: the unit start's windows are ready before the first
+// unit is chosen, and a hidden window keeps no image of itself unless the unit start shows it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QPushButton>
 #include <QTest>
 
 #include "drill/window/Fluency.h"
 #include "platform/testing/TempFolder.h"
 #include "screens/Form1.h"
+#include "screens/Form2.h"
 #include "screens/Form3.h"
 #include "screens/Screens.h"
 #include "tests/support/TestWorld.h"
@@ -46,6 +48,39 @@ protected:
         return window.backingStore() && window.backingStore()->size() == window.size();
     }
 };
+
+TEST_F(WindowReadinessTest, TheUnitStartsWindowsAreReadyOnceThePracticeScreenHasPainted) {
+    Form2& practice = screens.form2();
+    practice.Init();
+    EXPECT_FALSE(screens.form3Loaded());
+    EXPECT_FALSE(screens.fluencyLoaded());
+
+    showAndSettle(practice);
+    ASSERT_TRUE(screens.form3Loaded());
+    ASSERT_TRUE(screens.fluencyLoaded());
+    for (QWidget* window : {static_cast<QWidget*>(&screens.form3()), static_cast<QWidget*>(&screens.fluency())}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_FALSE(window->isVisible());  // made ready, not shown
+        EXPECT_TRUE(window->testAttribute(Qt::WA_WState_Created));
+        EXPECT_TRUE(hasImage(*window));
+    }
+    // Made once: showing the practice screen again makes nothing anew.
+    Fluency* drillWindow = &screens.fluency();
+    practice.hide();
+    showAndSettle(practice);
+    EXPECT_EQ(&screens.fluency(), drillWindow);
+}
+
+TEST_F(WindowReadinessTest, AClickBeforeThePracticeScreenPaintsLoadsTheWindowsItself) {
+    // A click that comes before the practice screen's first paint: the start loads its windows.
+    Form2& practice = screens.form2();
+    practice.Init();
+    practice.setDrillStart([] { return false; });
+    practice.findChild<QPushButton*>(QStringLiteral("Drill_0"))->click();
+    EXPECT_TRUE(screens.form3Loaded());
+    showAndSettle(practice);  // and the preparation afterwards finds them loaded
+    EXPECT_TRUE(hasImage(screens.fluency()));
+}
 
 TEST_F(WindowReadinessTest, AHiddenWindowGivesBackItsImageButNotTheUnitStartsWindows) {
     Form1& modules = screens.form1();
