@@ -4,9 +4,9 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -24,8 +24,9 @@ namespace {
 QString printableCharacters() {
     QString text;
     for (char16_t c = 0x20; c < 0x7F; ++c) text += QChar(c);
-    text += fromCp1252("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99"
-                       "\x9A\x9B\x9C\x9E\x9F");
+    text += fromCp1252(
+        "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99"
+        "\x9A\x9B\x9C\x9E\x9F");
     for (char16_t c = 0xA0; c <= 0xFF; ++c) text += QChar(c);
     return text;
 }
@@ -80,9 +81,10 @@ void ProgramWindow::prepareToShow() {
 
 void ProgramWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    // The window is painted whole when it shows again, into an image made for it then.
+    // The window is painted whole when it shows again, into an image made for it then. The size
+    // is 0 by 0: an invalid QSize() would ask for an image of 65535 by 65535.
     if (!keepImage_)
-        if (QBackingStore* image = backingStore()) image->resize(QSize());
+        if (QBackingStore* image = backingStore()) image->resize(QSize(0, 0));
 }
 
 QLabel* ProgramWindow::addLabel(const QString& name, const std::string& text, int left, int top, int width,

@@ -87,8 +87,8 @@ TEST_F(WindowReadinessTest, AHiddenWindowGivesBackItsImageButNotTheUnitStartsWin
     showAndSettle(modules);
     ASSERT_TRUE(hasImage(modules));
     modules.hide();
-    EXPECT_TRUE(modules.backingStore()->size().isEmpty());
-    showAndSettle(modules);  // made again for the next showing
+    EXPECT_EQ(modules.backingStore()->size(), QSize(0, 0));  // nothing kept, and nothing made of a size it has not got
+    showAndSettle(modules);                                  // made again for the next showing
     EXPECT_TRUE(hasImage(modules));
 
     for (QWidget* window : {static_cast<QWidget*>(&screens.form3()), static_cast<QWidget*>(&screens.fluency())}) {
