@@ -5,44 +5,15 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
-#include <vector>
 
 #include "core/Module1.h"
 #include "platform/ProgramEnd.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Twips.h"
-
-namespace {
-
-// Every printable character of Windows-1252, the text of most content.
-QString printableCharacters() {
-    QString text;
-    for (char16_t c = 0x20; c < 0x7F; ++c) text += QChar(c);
-    text += fromCp1252(
-        "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99"
-        "\x9A\x9B\x9C\x9E\x9F");
-    for (char16_t c = 0xA0; c <= 0xFF; ++c) text += QChar(c);
-    return text;
-}
-
-// The font's face opened and each character's glyph made and kept in the font's cache, as
-// painting a window does for the characters it meets first.
-void loadGlyphs(const QFont& font) {
-    static const QString characters = printableCharacters();
-    const QFontMetrics metrics(font);
-    QPixmap canvas(metrics.horizontalAdvance(characters) + 1, metrics.height() + 1);
-    QPainter painter(&canvas);
-    painter.setFont(font);
-    painter.drawText(0, metrics.ascent(), characters);
-}
-
-}  // namespace
 
 ProgramWindow::ProgramWindow(Module1& m, const char* name, const char* caption, int widthTwips, int heightTwips)
     : QWidget(nullptr), m_(m) {
@@ -69,14 +40,7 @@ void ProgramWindow::showEvent(QShowEvent* event) {
 
 void ProgramWindow::prepareToShow() {
     winId();
-    if (QBackingStore* image = backingStore(); image && image->size() != size()) image->resize(size());
-    grab();  // every control drawn once, off the screen
-    std::vector<QFont> fonts;
-    QList<QWidget*> controls = findChildren<QWidget*>();
-    controls.prepend(this);
-    for (QWidget* control : controls)
-        if (std::find(fonts.begin(), fonts.end(), control->font()) == fonts.end()) fonts.push_back(control->font());
-    for (const QFont& font : fonts) loadGlyphs(font);
+    grab();  // every control drawn once, off the screen: styles, layouts, the faces of its fonts
 }
 
 void ProgramWindow::hideEvent(QHideEvent* event) {
