@@ -19,5 +19,7 @@ private:
     std::string stream_;
 };
 void decryptInPlace(std::string& text, const KeyStream& key);
+// The same on bytes inside a larger buffer, for a reader that gathers lines end to end.
+void decryptInPlace(char* text, std::size_t length, const KeyStream& key);
 
 inline constexpr std::size_t kCipherMaxLength = 32766;

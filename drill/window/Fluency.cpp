@@ -100,8 +100,8 @@ void Fluency::showQuestion(const std::string& question) {
     Scratch_->clear();
 }
 
-void Fluency::showAnswer(const std::array<std::string, kAnswerLines>& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], lines[i]);
+void Fluency::showAnswer(const AnswerLines& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], std::string(lines[i]));
 }
 
 void Fluency::showButtons(const DrillButtons& buttons) {
