@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,15 +9,21 @@
 #include <QImage>
 #include <QMessageBox>
 
-#include "chart/logic/CsvExport.h"
+#include "chart/logic/Calendar.h"
+#include "chart/logic/ClassView.h"
 #include "chart/logic/Document.h"
 #include "chart/logic/Options.h"
 #include "chart/logic/Runs.h"
+#include "chart/logic/WriteFile.h"
 #include "chart/view/ChartWindow.h"
+#include "chart/view/ClassWindow.h"
 #include "chart/view/Render.h"
 #include "core/Settings.h"
 #include "core/Version.h"
 #include "desktop/ProgramIcon.h"
+#include "files/NumberForms.h"
+#include "platform/PosixDisk.h"
+#include "platform/ProgramError.h"
 #include "platform/qt/Cp1252.h"
 
 namespace {
@@ -33,45 +38,101 @@ std::optional<std::string> logName(const std::optional<std::string>& arg) {
 
 std::string shown(const std::string& cp1252) { return fromCp1252(cp1252).toLocal8Bit().toStdString(); }
 
-bool writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    return static_cast<bool>(out);
-}
-
-int exportChart(const chart::Options& o, const chart::LoadedLog& log, const std::optional<chart::ContentInfo>& content,
-                const std::string& key) {
+// The pair the command line names (the first without --module and --unit); nothing, said on
+// standard error, when the log holds none that fits.
+std::optional<chart::Pair> chosenPair(const chart::Options& o, const chart::LoadedLog& log) {
     if (!log.problem.empty()) {
         complain(log.problem);
-        return 1;
+        return std::nullopt;
     }
-    if (log.data.skipped) complain(chart::statusLine(log));
+    if (log.data.skipped || !log.notes.notes.unreadLines().empty() || !log.notes.problem.empty())
+        complain(chart::statusLine(log));
     std::vector<chart::Pair> pairs = chart::pairsOf(log.data.runs);
     if (pairs.empty()) {
         complain("no drill runs in " + log.path);
-        return 1;
+        return std::nullopt;
     }
     auto index = chart::findPair(pairs, logName(o.module), logName(o.unit));
     if (!index) {
         std::string known;
         for (const chart::Pair& p : pairs) known += "\n  " + shown(p.module) + " / " + shown(p.unit);
         complain("no runs of that module and unit in " + log.path + "; the log holds:" + known);
-        return 1;
+        return std::nullopt;
     }
-    const chart::Pair& pair = pairs[*index];
+    return pairs[*index];
+}
+
+int exportChart(const chart::Options& o, const chart::LoadedLog& log, const std::optional<chart::ContentInfo>& content,
+                const std::string& key) {
+    auto pair = chosenPair(o, log);
+    if (!pair) return 1;
+    const chart::ChartInput input = chart::chartInputFor(log, *pair, content, key, o.fitDays);
     int status = 0;
     if (!o.csv.empty()) {
-        std::string csv = chart::csvOf(chart::runsOf(log.data.runs, pair.module, pair.unit));
-        if (!writeBytes(o.csv, csv)) complain("cannot write " + o.csv), status = 1;
+        std::string csv =
+            chart::chartCsv(input, chart::runsOf(log.data.runs, pair->module, pair->unit), o.csvBestOfDay);
+        if (!chart::writeFileBytes(o.csv, csv)) complain("cannot write " + o.csv), status = 1;
     }
-    if (!o.png.empty() || !o.svg.empty()) {
-        chart::Scene scene = chart::buildScene(chart::chartInputFor(log, pair, content, key, o.fitDays));
+    if (!o.png.empty() || !o.svg.empty() || !o.pdf.empty()) {
+        chart::Scene scene = chart::buildScene(input);
         if (!o.png.empty() && !chart::renderImage(scene).save(QString::fromLocal8Bit(o.png.c_str()), "PNG"))
             complain("cannot write " + o.png), status = 1;
-        if (!o.svg.empty() && !writeBytes(o.svg, chart::svgOf(scene))) complain("cannot write " + o.svg), status = 1;
+        if (!o.svg.empty() && !chart::writeFileBytes(o.svg, chart::svgOf(scene)))
+            complain("cannot write " + o.svg), status = 1;
+        if (!o.pdf.empty() && !chart::writePdf(scene, o.pdf, fromCp1252(pair->module + " / " + pair->unit)))
+            complain("cannot write " + o.pdf), status = 1;
     }
     return status;
+}
+
+// --add-phase and --set-aim: the notes of the named pair, written whole.
+int noteCommand(const chart::Options& o, const chart::LoadedLog& log) {
+    auto pair = chosenPair(o, log);
+    if (!pair) return 1;
+    for (const auto& [what, name] :
+         {std::pair{"the module name", &pair->module}, std::pair{"the unit name", &pair->unit}})
+        if (std::string problem = chart::noteTextProblem(what, *name); !problem.empty()) {
+            complain(problem + "; no note written");
+            return 1;
+        }
+    chart::NotesFile file = chart::readNotesFile(log.notes.path);
+    if (!file.problem.empty()) {
+        complain(file.problem + "; no note written");
+        return 1;
+    }
+    std::string done;
+    if (o.addPhase) {
+        const std::string label = toCp1252(QString::fromLocal8Bit(o.addPhase->label.c_str()));
+        file.notes.addPhase(pair->module, pair->unit, o.addPhase->day, label);
+        done += "phase \"" + shown(label) + "\" from " + chart::isoDate(o.addPhase->day);
+    }
+    if (o.setAim) {
+        file.notes.setAim(pair->module, pair->unit, o.setAim->rate, o.setAim->day);
+        done += std::string(done.empty() ? "" : " and ") + "aim " + logNumber(o.setAim->rate) + " by " +
+                chart::isoDate(o.setAim->day);
+    }
+    PosixDisk disk;
+    try {
+        chart::writeNotes(disk, file.path, file.notes);
+    } catch (const ProgramError& e) {
+        complain("cannot write " + file.path + ": " + e.description());
+        return 1;
+    }
+    std::printf("%s: %s for %s / %s\n", chart::kNotesFileName, done.c_str(), shown(pair->module).c_str(),
+                shown(pair->unit).c_str());
+    return 0;
+}
+
+// --class FOLDER --csv FILE: the table of every learner's folder in it, written.
+int exportClass(const chart::Options& o, const chart::ClassTable& table) {
+    if (!table.problems.empty() || table.linesSkipped) complain(chart::classStatus(table));
+    if (table.learners == 0) {
+        complain("no learner's folder (one that holds data/record.txt or data/record.enc) read in " + o.classFolder);
+        return 1;
+    }
+    if (chart::writeFileBytes(o.csv, chart::classCsv(table))) return 0;
+    complain("cannot write " + o.csv);
+    return 1;
 }
 
 }  // namespace
@@ -98,6 +159,31 @@ int main(int argc, char** argv) {
         if (!info.problem.empty()) complain(info.problem);
         return info;
     };
+
+    if (!o.classFolder.empty()) {
+        auto content = loadContent();
+        chart::ClassTable table = chart::loadClass(o.classFolder, content, key, o.fitDays, o.enciphered);
+        if (!o.csv.empty()) return exportClass(o, table);
+        QApplication app(argc, argv);
+        useProgramIdentity("vantaro-chart");
+        if (table.learners == 0) {
+            std::string why = "No learner's folder (one that holds data/record.txt or data/record.enc) read in " +
+                              o.classFolder + ".";
+            if (!table.problems.empty()) why += "\n" + chart::classStatus(table);
+            QMessageBox::critical(nullptr, QStringLiteral("Vantaro chart"), QString::fromLocal8Bit(why.c_str()));
+            return 1;
+        }
+        chart::ClassWindow window(chart::ClassSource{o.classFolder, std::move(content), key, o.fitDays, o.enciphered},
+                                  std::move(table));
+        window.show();
+        return app.exec();
+    }
+
+    if (o.writesNotes()) {
+        auto content = loadContent();
+        return noteCommand(
+            o, chart::loadLog(o.dataFolder, o.enciphered, key, content ? content->known : chart::KnownNames{}));
+    }
 
     if (o.headless()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/ContentFolder.h"
+#include "core/FolderInUse.h"
 #include "core/Module1.h"
 #include "platform/Boxes.h"
 #include "platform/Disk.h"
@@ -30,6 +31,7 @@ void opendatafolder(Module1& m, FirstScreen& form1) {
         m.sys.boxes.ok("Error #502-Sorry, no such directory.", kProgramTitle, BoxIcon::Critical);
         return;
     }
+    claimDataFolder(m);
     form1.load();
     form1.Init();
     form1.show();

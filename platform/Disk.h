@@ -84,4 +84,10 @@ public:
         return 0;
     }
     virtual void finishClose(int /*ticket*/) {}
+
+    // Takes the chosen data folder for this program, at the start: false when another program
+    // has it. A disk of real folders then refuses links in its data subfolder and removes what
+    // replacements a program killed midway left there. A disk without real folders has nothing
+    // to take.
+    virtual bool claimDataFolder(const std::string& /*datafolder*/) { return true; }
 };

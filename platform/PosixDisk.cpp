@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <random>
+#include <utility>
 
 #include "platform/NumberText.h"
 #include "platform/ProgramError.h"
@@ -26,6 +29,11 @@ std::string parentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string nameOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -37,6 +45,29 @@ bool isFolder(const std::string& path) {
     throw ProgramError::of(number);
 }
 
+// Something other than a regular file where a file is to be opened (a link not followed, a
+// named pipe, a device): refused as a folder there is.
+[[noreturn]] void notAFile() { throw ProgramError::of(errnum::PathFileAccess); }
+
+// The failure of an open. A link is not followed (ELOOP); a pipe or device without its other
+// end (ENXIO) is no missing disk either.
+[[noreturn]] void failOpen(int err, const std::string& path) {
+    if (err == ELOOP) notAFile();
+    if (err == ENXIO) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) notAFile();
+    }
+    fail(err, path);
+}
+
+// The file just opened is a regular one, or it is closed again and refused.
+void requireRegularFile(SystemCalls& sys, int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return;
+    sys.close(fd);
+    notAFile();
+}
+
 bool endsWithNoCase(const std::string& name, const std::string& suffix) {
     if (name.size() < suffix.size()) return false;
     return std::equal(suffix.rbegin(), suffix.rend(), name.rbegin(), [](char a, char b) {
@@ -44,17 +75,35 @@ bool endsWithNoCase(const std::string& name, const std::string& suffix) {
     });
 }
 
-void writeAll(int fd, const std::string& bytes, const std::string& path) {
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// All of the bytes written, or the errno of the write that failed. A write that makes no
+// progress is a full disk.
+int writeAll(SystemCalls& sys, int fd, const char* bytes, std::size_t size) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        ssize_t n = sys.write(fd, bytes + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(errno, path);
+            return errno;
         }
-        if (n == 0) fail(ENOSPC, path);
+        if (n == 0) return ENOSPC;
         done += static_cast<std::size_t>(n);
     }
+    return 0;
+}
+
+// Brings a folder's entries (a file made, renamed or removed in it) to the disk. A file system
+// that cannot sync a folder (EINVAL) keeps its entries by its own rules.
+int syncFolder(SystemCalls& sys, const std::string& folder) {
+    int fd = sys.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (sys.fsync(fd) != 0 && errno != EINVAL) err = errno;
+    sys.close(fd);
+    return err;
 }
 
 // The first carriage return or line feed in [p, end), or end. Sixteen bytes a step where the
@@ -76,19 +125,62 @@ const char* findLineEnd(const char* p, const char* end) {
 
 constexpr std::size_t kReadAhead = std::size_t{64} * 1024;
 
-// The close of a replacement: flushed to the disk, then renamed over the file, so that the path
-// holds the old file or the new one, each whole. The errno of the first step that failed (the
-// new file then removed), 0 when the new one is the file.
-int commitReplacement(int fd, const std::string& temp, const std::string& path) {
+// The close of a replacement: its new file synced to the disk, renamed over the file, and the
+// folder synced, so that the path holds the old file or the new one, each whole, and the new
+// one for good once this returns 0. The errno of the first step that failed; the new file is
+// then removed, unless the rename made it the file already.
+int commitReplacement(SystemCalls& sys, int fd, const std::string& temp, const std::string& path) {
     int err = 0;
-    if (::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) ::unlink(temp.c_str());
-    return err;
+    if (sys.fsync(fd) != 0) err = errno;
+    if (sys.close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && sys.rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
+        sys.unlink(temp.c_str());
+        return err;
+    }
+    return syncFolder(sys, parentOf(path));
+}
+
+// ".user.txt.Q3x9Zp.new" beside "user.txt": hidden, so no list of the folder shows it.
+std::string replacementName(const std::string& path) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mutex lock;
+    static std::mt19937 gen = [] {
+        std::random_device seed;
+        return std::mt19937(seed() ^ static_cast<unsigned>(::getpid()));
+    }();
+    std::string suffix(6, 'x');
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+        for (char& c : suffix) c = letters[pick(gen)];
+    }
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return folder + "." + nameOf(path) + "." + suffix + ".new";
+}
+
+constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+// A new file made exclusively under a unique name beside path: its descriptor and name, or -1
+// with errno set.
+int makeNewFile(SystemCalls& sys, const std::string& path, std::string& temp) {
+    for (int tries = 0; tries < 100; ++tries) {
+        temp = replacementName(path);
+        int fd = sys.open(temp.c_str(), kNewFileFlags, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 }  // namespace
+
+bool isReplacementName(const std::string& name) {
+    // ".<file>.<six letters>.new", or "<file>.new" of the program before.
+    if (!endsWith(name, ".new")) return false;
+    if (name.size() >= 12 && name[0] == '.' && name[name.size() - 11] == '.') return true;
+    return name == "user.txt.new";
+}
 
 int errorNumberFor(int err, const std::string& path) {
     switch (err) {
@@ -127,9 +219,37 @@ int errorNumberFor(int err, const std::string& path) {
 PosixDisk::~PosixDisk() {
     finishPendingCloses();
     for (auto& [number, f] : files_) {
-        ::close(f.fd);
-        if (!f.tempPath.empty()) ::unlink(f.tempPath.c_str());
+        if (f.fd >= 0) sys_.close(f.fd);
+        if (!f.tempPath.empty()) sys_.unlink(f.tempPath.c_str());
     }
+}
+
+bool PosixDisk::insideData(const std::string& path) const {
+    return !dataFolder_.empty() && path.compare(0, dataFolder_.size(), dataFolder_) == 0;
+}
+
+bool PosixDisk::claimDataFolder(const std::string& datafolder) {
+    const FolderLock::Result lock = lock_.take(datafolder);
+    if (lock == FolderLock::Result::Busy) return false;
+    dataFolder_ = datafolder;
+    if (dataFolder_.empty() || dataFolder_.back() != '/') dataFolder_ += '/';
+    dataFolder_ += "data/";
+    // Only a folder this program holds is cleared: where no lock can be taken, another
+    // program's replacement may be under way.
+    if (lock != FolderLock::Result::Taken) return true;
+    const std::string folder = dataFolder_.substr(0, dataFolder_.size() - 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return true;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(dir)) {
+        struct stat st {};
+        if (isReplacementName(e->d_name) && ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            stale.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    for (const auto& name : stale) sys_.unlink((dataFolder_ + name).c_str());
+    return true;
 }
 
 void PosixDisk::attributes(const std::string& path) {
@@ -145,14 +265,24 @@ bool PosixDisk::entryExists(const std::string& path) {
 }
 
 bool PosixDisk::fileExists(const std::string& path) {
+    // Inside data a link is no file of the program's, whatever it points to.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+    const int rc = insideData(path) ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+    if (rc == 0) return S_ISREG(st.st_mode);
     if (errno == ENOENT || errno == ENOTDIR) return false;
     fail(errno, path);
 }
 
 void PosixDisk::createFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0755) != 0) fail(errno, path);
+    if (sys_.mkdir(path.c_str(), 0755) != 0) fail(errno, path);
+    // The folder's own entry, on the disk before anything is written into it. A folder that
+    // cannot be kept is taken back, so that trying again makes it again.
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    if (int err = syncFolder(sys_, parentOf(trimmed)); err != 0) {
+        ::rmdir(path.c_str());
+        fail(err, path);
+    }
 }
 
 void PosixDisk::deleteFile(const std::string& path) {
@@ -161,14 +291,14 @@ void PosixDisk::deleteFile(const std::string& path) {
     if (!S_ISREG(st.st_mode)) throw ProgramError::of(errnum::PathFileAccess);
     // A file that allows no writing is read-only, also for root.
     if ((st.st_mode & 0222) == 0) throw ProgramError::of(errnum::PathFileAccess);
-    if (::unlink(path.c_str()) != 0) fail(errno, path);
+    if (sys_.unlink(path.c_str()) != 0) fail(errno, path);
 }
 
 void PosixDisk::deleteAllFiles(const std::string& folder) {
     // Nothing is deleted through a link; it exists, so "path not found" would be the wrong word.
     struct stat link {};
     if (::lstat(folder.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) throw ProgramError::of(errnum::PathFileAccess);
-    int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dirfd < 0) fail(errno, folder + "/");
     DIR* dir = ::fdopendir(dirfd);
     if (!dir) {
@@ -182,10 +312,11 @@ void PosixDisk::deleteAllFiles(const std::string& folder) {
         if (::fstatat(dirfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
             names.emplace_back(e->d_name);
     }
+    ::closedir(dir);
+    // By name: an entry swapped for a link meanwhile goes itself, never what it points to.
     int failure = 0;
     for (const auto& name : names)
-        if (::unlinkat(dirfd, name.c_str(), 0) != 0 && errno != ENOENT && failure == 0) failure = errno;
-    ::closedir(dir);
+        if (sys_.unlink((folder + "/" + name).c_str()) != 0 && errno != ENOENT && failure == 0) failure = errno;
     if (failure) fail(failure, folder + "/");
 }
 
@@ -212,32 +343,68 @@ int PosixDisk::open(const std::string& path, OpenMode mode) {
     f.mode = mode;
     f.path = path;
     if (isFolder(path)) throw ProgramError::of(errnum::PathFileAccess);
+    // Never blocking: a named pipe would wait for its other end for ever.
     switch (mode) {
-        case OpenMode::Input:
-            f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        case OpenMode::Input: {
+            int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+            if (insideData(path)) flags |= O_NOFOLLOW;
+            f.fd = sys_.open(path.c_str(), flags, 0);
+            if (f.fd < 0) failOpen(errno, path);
+            requireRegularFile(sys_, f.fd);
             break;
+        }
         case OpenMode::Output:
-            f.tempPath = path + ".new";
             // One replacement of a file at a time: one left open by a procedure that failed midway
             // is dropped, so that its close can neither commit its half nor fail on the new one's.
             for (auto it = files_.begin(); it != files_.end();) {
                 if (it->second.mode == OpenMode::Output && it->second.path == path) {
-                    ::close(it->second.fd);
+                    dropNewFile(it->second);
                     it = files_.erase(it);
                 } else {
                     ++it;
                 }
             }
-            f.fd = ::open(f.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            last_ = nullptr;
+            f.fd = makeNewFile(sys_, path, f.tempPath);
+            if (f.fd < 0) {
+                f.tempPath.clear();
+                failOpen(errno, path);
+            }
             break;
-        case OpenMode::Append:
-            f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        case OpenMode::Append: {
+            const int flags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+            f.fd = sys_.open(path.c_str(), flags, 0);
+            if (f.fd < 0 && errno == ENOENT) {
+                f.fd = sys_.open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+                f.folderUnsynced = f.fd >= 0;
+            }
+            if (f.fd < 0) failOpen(errno, path);
+            requireRegularFile(sys_, f.fd);
             break;
+        }
     }
-    if (f.fd < 0) fail(errno, mode == OpenMode::Output ? f.tempPath : path);
     int number = nextNumber_++;
     files_.emplace(number, std::move(f));
     return number;
+}
+
+void PosixDisk::dropNewFile(OpenFile& f) noexcept {
+    if (f.fd >= 0) sys_.close(f.fd);
+    if (!f.tempPath.empty()) sys_.unlink(f.tempPath.c_str());
+    f.fd = -1;
+    f.tempPath.clear();
+}
+
+int PosixDisk::remakeNewFile(OpenFile& f) {
+    int fd = makeNewFile(sys_, f.path, f.tempPath);
+    if (fd < 0) {
+        f.tempPath.clear();
+        return errno;
+    }
+    f.fd = fd;
+    int err = writeAll(sys_, f.fd, f.content.data(), f.content.size());
+    if (err != 0) dropNewFile(f);
+    return err;
 }
 
 PosixDisk::OpenFile& PosixDisk::find(int file) {
@@ -266,7 +433,7 @@ bool PosixDisk::fill(OpenFile& f) {
     f.filled = kept;
     if (f.buffer.size() < kept + kReadAhead) f.buffer.resize(kept + kReadAhead);
     for (;;) {
-        ssize_t n = ::read(f.fd, f.buffer.data() + kept, kReadAhead);
+        ssize_t n = sys_.read(f.fd, f.buffer.data() + kept, kReadAhead);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(errno, f.path);
@@ -365,17 +532,38 @@ void PosixDisk::writeLine(int file, const std::string& text) {
     if (f.mode == OpenMode::Input) throw ProgramError::of(errnum::BadFileMode);
     std::string bytes = text;
     bytes += "\r\n";
-    // A line either reaches the file whole or not at all: a failed write is cut off again.
-    const std::string& target = f.mode == OpenMode::Append ? f.path : f.tempPath;
+    if (f.mode == OpenMode::Output) {
+        // A line that failed and is not tried again is missing from the new content for good.
+        if (f.unwritten && *f.unwritten != text) f.lostLine = true;
+        f.unwritten.reset();
+        if (f.fd < 0)
+            if (int err = remakeNewFile(f); err != 0) {
+                f.unwritten = text;
+                fail(err, f.path);
+            }
+        if (int err = writeAll(sys_, f.fd, bytes.data(), bytes.size()); err != 0) {
+            // The new file goes at once; trying the line again makes it anew from what was written.
+            dropNewFile(f);
+            f.unwritten = text;
+            fail(err, f.path);
+        }
+        f.content += bytes;
+        return;
+    }
+    // An appended line is on the disk when this returns, or not in the file at all.
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) fail(errno, target);
-    try {
-        writeAll(f.fd, bytes, target);
-    } catch (const ProgramError&) {
-        // The error being thrown says enough; these only undo what part of the line got through.
-        if (::ftruncate(f.fd, st.st_size) == 0) ::lseek(f.fd, st.st_size, SEEK_SET);
-        f.writeFailed = true;
-        throw;
+    if (::fstat(f.fd, &st) != 0) fail(errno, f.path);
+    int err = writeAll(sys_, f.fd, bytes.data(), bytes.size());
+    if (err == 0 && sys_.fdatasync(f.fd) != 0) err = errno;
+    // A file this open made is found after a power cut only once its folder is synced.
+    if (err == 0 && f.folderUnsynced) {
+        err = syncFolder(sys_, parentOf(f.path));
+        if (err == 0) f.folderUnsynced = false;
+    }
+    if (err != 0) {
+        // The error being reported says enough; these only undo what part of the line got through.
+        if (sys_.ftruncate(f.fd, st.st_size) == 0) sys_.fdatasync(f.fd);
+        fail(err, f.path);
     }
 }
 
@@ -384,34 +572,45 @@ bool PosixDisk::atEnd(int file) {
     return peek(f) < 0;
 }
 
-void PosixDisk::closeFile(OpenFile& f) {
+int PosixDisk::closeFile(OpenFile& f) {
     if (f.mode != OpenMode::Output) {
-        ::close(f.fd);
-        return;
+        sys_.close(f.fd);
+        f.fd = -1;
+        return 0;
     }
-    if (int err = commitReplacement(f.fd, f.tempPath, f.path); err != 0) fail(err, f.path);
+    if (f.unwritten) f.lostLine = true;
+    // A replacement that lost a line is not the file, and never will be: it goes, the old file stays.
+    if (f.lostLine) {
+        dropNewFile(f);
+        return 0;
+    }
+    if (f.fd < 0)
+        if (int err = remakeNewFile(f); err != 0) return err;
+    const int fd = std::exchange(f.fd, -1);
+    const std::string temp = std::exchange(f.tempPath, std::string());
+    return commitReplacement(sys_, fd, temp, f.path);
 }
 
 void PosixDisk::close(int file) {
     auto it = files_.find(file);
     if (it == files_.end()) throw ProgramError::of(errnum::BadFileNameOrNumber);
-    OpenFile f = std::move(it->second);
-    files_.erase(it);
     last_ = nullptr;
-    closeFile(f);
+    // A replacement that could not be committed stays open: trying the close again writes it anew.
+    if (int err = closeFile(it->second); err != 0) fail(err, it->second.path);
+    files_.erase(it);
 }
 
 int PosixDisk::beginClose(int file) {
     OpenFile& f = find(file);
-    if (f.mode != OpenMode::Output || f.writeFailed) {
+    if (f.mode != OpenMode::Output || f.fd < 0 || f.lostLine || f.unwritten) {
         close(file);
         return 0;
     }
-    // The thread does all of the close: besides the flush, the rename may wait for the disk
-    // too (freeing the old file's blocks).
+    // The thread does all of the close: besides the flush, the rename and the folder's sync may
+    // wait for the disk too (freeing the old file's blocks).
     Flushing pending;
-    pending.done =
-        commits_.run([fd = f.fd, temp = f.tempPath, path = f.path] { return commitReplacement(fd, temp, path); });
+    pending.done = commits_.run(
+        [&sys = sys_, fd = f.fd, temp = f.tempPath, path = f.path] { return commitReplacement(sys, fd, temp, path); });
     pending.path = f.path;
     files_.erase(file);
     last_ = nullptr;
@@ -453,26 +652,29 @@ void PosixDisk::finishPendingCloses() noexcept {
     }
 }
 
+void PosixDisk::endOfProgram() noexcept {
+    finishPendingCloses();
+    for (auto& [number, f] : files_)
+        if (f.mode == OpenMode::Output) dropNewFile(f);
+}
+
 void PosixDisk::closeAll() {
-    std::map<int, OpenFile> open;
-    open.swap(files_);
     last_ = nullptr;
-    std::optional<ProgramError> first;
-    for (auto& [number, f] : open) {
-        // A replacement that lost a line and was left open by the procedure writing it is
-        // dropped: closing it here would make the half of it the file.
-        if (f.mode == OpenMode::Output && f.writeFailed) {
-            ::close(f.fd);
-            ::unlink(f.tempPath.c_str());
+    int first = 0;
+    std::string firstPath;
+    for (auto it = files_.begin(); it != files_.end();) {
+        // A replacement that cannot be committed stays, for a close-all tried again.
+        if (int err = closeFile(it->second); err != 0) {
+            if (first == 0) {
+                first = err;
+                firstPath = it->second.path;
+            }
+            ++it;
             continue;
         }
-        try {
-            closeFile(f);
-        } catch (const ProgramError& e) {
-            if (!first) first = e;
-        }
+        it = files_.erase(it);
     }
-    if (first) throw *first;
+    if (first != 0) fail(first, firstPath);
 }
 
 const char* diskOpName(DiskOp op) {

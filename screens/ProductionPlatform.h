@@ -16,7 +16,7 @@ struct ProductionPlatform {
     SystemClock clock;
     SystemLocale locale;
     ClockRandom random;
-    ProcessEnd end{[this] { disk.finishPendingCloses(); }};
+    ProcessEnd end{[this] { disk.endOfProgram(); }};
 
     // The services of a run with the given command-line text, the configured cipher key and the
     // executable's folder as the program folder.

@@ -10,6 +10,10 @@ packages=(
   fonts-liberation xvfb xdotool x11-utils imagemagick
   # The bench's learner on its own X server: its clicks and keys (XTest), its eye (Damage).
   libxcb-damage0-dev libxcb-xtest0-dev
+  # Checks of the chart's SVG and PDF.
+  libxml2-utils poppler-utils
+  # Reading the running program's boxes over the accessibility bus in the end-to-end tests.
+  dbus-daemon at-spi2-core python3-pyatspi
   # Installing and packaging: the icon's PNGs, the checks of what is installed, the .deb and its
   # checks, and a window manager that draws title bars with icons for the screenshot of one.
   librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian openbox

@@ -40,5 +40,3 @@ void BM_ReadAndGroup(benchmark::State& state) {
 BENCHMARK(BM_ReadAndGroup)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -41,11 +41,30 @@ std::string isoDate(int days) {
     return padded(c.year, 4) + "-" + padded(c.month, 2) + "-" + padded(c.day, 2);
 }
 
-std::string shortDate(int days) {
+std::string monthDay(int days) {
     static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     CivilDate c = civilDate(days);
-    return std::string(names[c.month - 1]) + " " + std::to_string(c.day) + ", " + std::to_string(c.year);
+    return std::string(names[c.month - 1]) + " " + std::to_string(c.day);
+}
+
+std::string shortDate(int days) { return monthDay(days) + ", " + std::to_string(civilDate(days).year); }
+
+std::optional<int> parseIsoDate(std::string_view t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+    int fields[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f)
+        for (std::size_t i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+            if (t[i] < '0' || t[i] > '9') return std::nullopt;
+            fields[f] = fields[f] * 10 + (t[i] - '0');
+        }
+    const int year = fields[0], month = fields[1], day = fields[2];
+    if (year < 1 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    int n = dayNumber(year, month, day);
+    CivilDate back = civilDate(n);  // 2026-02-30 comes back as March: no date
+    if (back.month != month || back.day != day) return std::nullopt;
+    return n;
 }
 
 }  // namespace chart

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace chart {
 
@@ -18,5 +20,9 @@ int sundayOnOrBefore(int days);
 std::string isoDate(int days);
 // "Jun 10, 2007".
 std::string shortDate(int days);
+// "Jun 10".
+std::string monthDay(int days);
+// The day of "2007-06-15"; nothing unless the text is exactly such a date of the calendar.
+std::optional<int> parseIsoDate(std::string_view text);
 
 }  // namespace chart

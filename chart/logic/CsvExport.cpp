@@ -8,16 +8,27 @@
 
 namespace chart {
 
-std::string csvOf(const std::vector<RunRecord>& runs) {
-    std::string out = "Date,Corrects,Incorrects,Minutes\r\n";
+std::string csvOf(const std::vector<RunRecord>& runs, const std::set<int>& flaggedDays) {
+    std::string out = "Date,Corrects,Incorrects,Minutes,Decision\r\n";
     for (const RunRecord& r : runs) {
-        out += isoDate(dayOf(r));
+        const int day = dayOf(r);
+        out += isoDate(day);
         out += ',' + std::to_string(std::llround(r.rightPerMinute * r.minutes));
         out += ',' + std::to_string(std::llround(r.wrongPerMinute * r.minutes));
         out += ',' + minutesBoxNumber(r.minutes);
-        out += "\r\n";
+        out += flaggedDays.count(day) ? ",due\r\n" : ",\r\n";
     }
     return out;
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
 }
 
 }  // namespace chart

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -6,8 +7,12 @@
 
 namespace chart {
 
-// One row per run, in the order given: Date (YYYY-MM-DD), Corrects, Incorrects, Minutes.
-// Counts are the rates times the minutes, rounded to whole numbers; lines end with CR LF.
-std::string csvOf(const std::vector<RunRecord>& runs);
+// One row per run, in the order given: Date (YYYY-MM-DD), Corrects, Incorrects, Minutes and
+// Decision ("due" on the days in flaggedDays, day numbers). Counts are the rates times the
+// minutes, rounded to whole numbers; lines end with CR LF.
+std::string csvOf(const std::vector<RunRecord>& runs, const std::set<int>& flaggedDays = {});
+
+// A field as CSV holds it: quoted when it holds a comma, a quote or a line end.
+std::string csvField(const std::string& text);
 
 }  // namespace chart

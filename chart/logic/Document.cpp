@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "chart/logic/CsvExport.h"
 #include "chart/logic/Runs.h"
 
 namespace chart {
@@ -24,6 +25,7 @@ LoadedLog loadLog(const std::string& dataFolder, bool preferEnciphered, const st
         (isFile(join(dataFolder, "record.txt")) || isFile(join(dataFolder, "record.enc"))))
         folder = dataFolder;
     const std::string plain = join(folder, "record.txt"), enciphered = join(folder, "record.enc");
+    log.notes = readNotesFile(join(folder, kNotesFileName));
     log.enciphered = preferEnciphered ? isFile(enciphered) : !isFile(plain) && isFile(enciphered);
     log.path = log.enciphered ? enciphered : plain;
     auto bytes = readFileBytes(log.path);
@@ -48,6 +50,15 @@ std::string statusLine(const LoadedLog& log) {
         if (log.data.skipped > log.data.skippedLines.size()) s += " ...";
         s += ")";
     }
+    if (!log.notes.problem.empty()) s += "; " + log.notes.problem;
+    std::vector<std::size_t> unread = log.notes.notes.unreadLines();
+    if (!unread.empty()) {
+        s += "; " + std::string(kNotesFileName) + ": " + std::to_string(unread.size()) + " line" +
+             (unread.size() == 1 ? "" : "s") + " not read, kept as " + (unread.size() == 1 ? "it is" : "they are") +
+             " (";
+        for (std::size_t i = 0; i < unread.size() && i < 20; ++i) s += (i ? " " : "") + std::to_string(unread[i]);
+        s += unread.size() > 20 ? " ...)" : ")";
+    }
     return s;
 }
 
@@ -60,9 +71,21 @@ ChartInput chartInputFor(const LoadedLog& log, const Pair& pair, const std::opti
     if (!runs.empty()) input.user = runs.back().user;
     input.points = bestOfDay(runs);
     if (content) input.aim = aimOf(*content, pair.module, pair.unit, key);
+    input.aimNote = log.notes.notes.aimOf(pair.module, pair.unit);
+    input.phases = log.notes.notes.phasesOf(pair.module, pair.unit);
     input.fitDays = fitDays;
     input.status = statusLine(log);
     return input;
+}
+
+std::string chartCsv(const ChartInput& input, const std::vector<RunRecord>& runs, bool bestOfDay) {
+    ChartFacts facts = chartFacts(input);
+    std::set<int> flagged(facts.flaggedDays.begin(), facts.flaggedDays.end());
+    if (!bestOfDay) return csvOf(runs, flagged);
+    std::vector<RunRecord> best;
+    best.reserve(input.points.size());
+    for (const DayPoint& p : input.points) best.push_back(p.run);
+    return csvOf(best, flagged);
 }
 
 }  // namespace chart

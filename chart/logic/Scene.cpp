@@ -28,6 +28,17 @@ constexpr Color kFloorColor{70, 70, 70};
 constexpr Color kRightLine{20, 90, 200};
 constexpr Color kWrongLine{220, 100, 0};
 constexpr Color kAimColor{0, 140, 70};
+constexpr Color kPhaseColor{50, 50, 50};
+constexpr Color kFlagColor{150, 40, 180};
+
+// The record floor's dash reaches past the dot and the cross, so that all three stay apart
+// where they fall together.
+constexpr double kFloorHalfWidth = 6;
+constexpr double kDotRadius = 3.2;
+constexpr double kCrossHalfWidth = 3.5;
+constexpr double kStarRadius = 8;
+constexpr std::size_t kPhasesInLegend = 5;
+constexpr std::size_t kLegendTextBytes = 26;
 
 double xOf(double dayOnChart) { return kLeft + dayOnChart * kDayWidth; }
 
@@ -69,6 +80,26 @@ Shape mark(Shape::Kind kind, double x, double y, double size, Color c, double wi
     return s;
 }
 
+Shape star(double x, double y, double radius, Color c) {
+    Shape s = mark(Shape::Kind::Star, x, y, radius, c, 1);
+    return s;
+}
+
+Shape flag(double x, double footY, double topY, Color c) {
+    Shape s = mark(Shape::Kind::Flag, x, footY, 9, c, 1.5);
+    s.x2 = x;
+    s.y2 = topY;
+    return s;
+}
+
+// A text cut to what the legend's width holds. The cut never falls inside a UTF-8 sequence.
+std::string fitted(const std::string& t, std::size_t bytes = kLegendTextBytes) {
+    if (t.size() <= bytes) return t;
+    std::size_t cut = bytes - 1;
+    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+    return t.substr(0, cut) + "...";
+}
+
 // A rate of zero has no place on the scale: it goes just below the run's record floor.
 double yOfRate(double rate, double floor) {
     if (rate > 0) return yOf(rate);
@@ -106,14 +137,165 @@ void drawGrid(Scene& scene, int startDay) {
     scene.shapes.push_back(text(kLeft, kTop - 30, "Sunday lines marked at the top; dates are of Sundays", 11));
 }
 
-void drawCeleration(Scene& scene, const Celeration& c, int startDay, Color color, const std::string& label) {
+// The celeration line over the days it was fitted to, cut to the chart, with its label at its
+// end: after it for the current phase; for an earlier one, above or below its end (so that the
+// labels of right and wrong keep apart) and inside the phase.
+void drawCeleration(Scene& scene, const Celeration& c, int startDay, Color color, const std::string& label,
+                    bool current, bool above) {
     double from = std::max(c.firstDay, startDay), to = std::min(c.lastDay, startDay + kChartDays);
     if (from > to) return;
     double y1 = yOf(c.rateOn(from)), y2 = yOf(c.rateOn(to));
     scene.shapes.push_back(line(xOf(from - startDay), y1, xOf(to - startDay), y2, color, 2.5));
-    scene.shapes.push_back(text(xOf(to - startDay) + 6, y2 - 6, label, 12, Shape::Anchor::Start, color, true));
+    if (current)
+        // Clear of a flag on the last day.
+        scene.shapes.push_back(text(xOf(to - startDay) + 14, y2 - 6, label, 12, Shape::Anchor::Start, color, true));
+    else
+        scene.shapes.push_back(
+            text(xOf(to - startDay), above ? y2 - 8 : y2 + 17, label, 11, Shape::Anchor::End, color, true));
 }
 
+bool onChart(int day, int startDay) { return day >= startDay && day <= startDay + kChartDays; }
+
+// The phase change lines, half a day before their date so that they part the days, labelled at
+// the top; labels of phases close together stand on rows of their own.
+void drawPhaseLines(Scene& scene, const ChartFacts& facts) {
+    int row = 0;
+    for (const PhaseFacts& p : facts.phases) {
+        if (!p.day || !onChart(*p.day, facts.startDay)) continue;
+        double x = xOf(*p.day - facts.startDay) - kDayWidth / 2;
+        scene.shapes.push_back(line(x, kTop, x, kBottom, kPhaseColor, 1.8));
+        scene.shapes.push_back(text(x + 4, kTop + 15 + 14 * (row++ % 3), fitted(p.label, 30), 11, Shape::Anchor::Start,
+                                    kPhaseColor, true));
+    }
+}
+
+// Each phase's line of progress over its days, the current one up to the aim star.
+void drawAim(Scene& scene, const ChartFacts& facts) {
+    if (!facts.aimDay) return;
+    const int last = facts.startDay + kChartDays;
+    for (const PhaseFacts& p : facts.phases) {
+        if (!p.progress || p.progress->toDay <= p.progress->fromDay) continue;
+        int to = std::min(p.progress->toDay, last);
+        if (p.nextDay) to = std::min(to, *p.nextDay - 1);
+        if (to <= p.progress->fromDay) continue;
+        scene.shapes.push_back(line(xOf(p.progress->fromDay - facts.startDay), yOf(p.progress->fromRate),
+                                    xOf(to - facts.startDay), yOf(p.progress->rateOn(to)), kAimColor, 1.6));
+    }
+    if (!onChart(*facts.aimDay, facts.startDay)) return;
+    double x = xOf(*facts.aimDay - facts.startDay), y = yOf(*facts.aimRate);
+    scene.shapes.push_back(star(x, y, kStarRadius, kAimColor));
+    bool roomAfter = x < kRight - 60;
+    scene.shapes.push_back(text(roomAfter ? x + 11 : x - 11, y + 4, "Aim " + logNumber(*facts.aimRate), 11,
+                                roomAfter ? Shape::Anchor::Start : Shape::Anchor::End, kAimColor, true));
+}
+
+// A flag above the day's dot, or below it where the chart's top is too near.
+void drawFlags(Scene& scene, const ChartInput& input, const ChartFacts& facts) {
+    std::size_t at = 0;
+    for (int day : facts.flaggedDays) {
+        while (at < input.points.size() && input.points[at].day < day) ++at;
+        if (at == input.points.size() || !onChart(day, facts.startDay)) continue;
+        const RunRecord& run = input.points[at].run;
+        double x = xOf(day - facts.startDay);
+        double y = yOfRate(run.rightPerMinute, 1.0 / run.minutes);
+        if (y - 26 >= kTop) scene.shapes.push_back(flag(x, y - 7, y - 26, kFlagColor));
+        else scene.shapes.push_back(flag(x, y + 7, y + 26, kFlagColor));
+    }
+}
+
+void drawDays(Scene& scene, const ChartInput& input, int startDay) {
+    for (const DayPoint& p : input.points) {
+        if (!onChart(p.day, startDay)) continue;
+        double x = xOf(p.day - startDay);
+        double floor = 1.0 / p.run.minutes;
+        scene.shapes.push_back(line(x - kFloorHalfWidth, yOf(floor), x + kFloorHalfWidth, yOf(floor), kFloorColor, 2));
+        scene.shapes.push_back(
+            mark(Shape::Kind::Dot, x, yOfRate(p.run.rightPerMinute, floor), kDotRadius, kRightColor, 1));
+        // Over the dot: a cross on a dot of the same rate still shows both.
+        scene.shapes.push_back(
+            mark(Shape::Kind::Cross, x, yOfRate(p.run.wrongPerMinute, floor), kCrossHalfWidth, kWrongColor, 1.6));
+    }
+}
+
+std::string phaseTitle(const PhaseFacts& p) {
+    if (!p.day) return p.nextDay ? "Before " + monthDay(*p.nextDay) : "All days";
+    std::string title = monthDay(*p.day);
+    if (!p.label.empty()) title += ": " + p.label;
+    return fitted(title);
+}
+
+void drawLegend(Scene& scene, const ChartInput& input, const ChartFacts& facts) {
+    double y = kTop;
+    auto row = [&](double height) {
+        y += height;
+        return y;
+    };
+    auto key = [&](Shape symbol, const std::string& what) {
+        scene.shapes.push_back(std::move(symbol));
+        scene.shapes.push_back(text(kLegend + 18, y, what, 12));
+    };
+    row(10);
+    key(mark(Shape::Kind::Dot, kLegend + 6, y - 4, kDotRadius, kRightColor, 1), "Right per minute");
+    row(22);
+    key(mark(Shape::Kind::Cross, kLegend + 6, y - 4, kCrossHalfWidth, kWrongColor, 1.6), "Wrong per minute");
+    row(22);
+    key(line(kLegend, y - 4, kLegend + 12, y - 4, kFloorColor, 2), "Record floor");
+    if (facts.aimRate && !facts.aimDay) {
+        row(22);
+        key(line(kLegend, y - 4, kLegend + 12, y - 4, kAimColor, 1.5, true), "Aim");
+    }
+    if (facts.aimDay) {
+        row(22);
+        key(star(kLegend + 6, y - 4, 6, kAimColor), "Aim by " + monthDay(*facts.aimDay));
+        row(22);
+        key(line(kLegend, y - 1, kLegend + 12, y - 8, kAimColor, 1.6), "Line of progress");
+    }
+    bool anyPhaseLine =
+        std::any_of(facts.phases.begin(), facts.phases.end(), [](const PhaseFacts& p) { return p.day; });
+    if (anyPhaseLine) {
+        row(22);
+        key(line(kLegend + 6, y - 11, kLegend + 6, y + 2, kPhaseColor, 1.8), "Phase change");
+    }
+    if (!facts.flaggedDays.empty()) {
+        row(22);
+        key(flag(kLegend + 3, y + 2, y - 11, kFlagColor), "Decision flag");
+    }
+
+    scene.shapes.push_back(text(kLegend, row(36), "Celeration", 13, Shape::Anchor::Start, kInk, true));
+    std::string span = input.fitDays > 0 ? "last " + std::to_string(input.fitDays) + " days" : "all days shown";
+    if (facts.phases.size() > 1) span += ", per phase";
+    scene.shapes.push_back(text(kLegend, row(17), "(" + span + ")", 11));
+    std::size_t first = facts.phases.size() > kPhasesInLegend ? facts.phases.size() - kPhasesInLegend : 0;
+    if (first > 0) scene.shapes.push_back(text(kLegend, row(17), "(" + std::to_string(first) + " earlier phases)", 11));
+    bool titled = facts.phases.size() > 1 || facts.phases.front().day;
+    for (std::size_t i = first; i < facts.phases.size(); ++i) {
+        const PhaseFacts& p = facts.phases[i];
+        if (titled) scene.shapes.push_back(text(kLegend, row(20), phaseTitle(p), 11, Shape::Anchor::Start, kInk, true));
+        scene.shapes.push_back(
+            text(kLegend, row(titled ? 16 : 22), "Right:", 12, Shape::Anchor::Start, kRightLine, true));
+        scene.shapes.push_back(text(kLegend + 50, y, p.rightLabel, 12, Shape::Anchor::Start, kRightLine));
+        scene.shapes.push_back(
+            text(kLegend, row(titled ? 16 : 17), "Wrong:", 12, Shape::Anchor::Start, kWrongLine, true));
+        scene.shapes.push_back(text(kLegend + 50, y, p.wrongLabel, 12, Shape::Anchor::Start, kWrongLine));
+    }
+
+    if (facts.decision) {
+        const std::string& t = facts.decision->text;
+        std::size_t colon = t.find(": ");
+        scene.shapes.push_back(
+            text(kLegend, row(34), t.substr(0, colon + 1), 12, Shape::Anchor::Start, kFlagColor, true));
+        scene.shapes.push_back(text(kLegend, row(16), t.substr(colon + 2), 12, Shape::Anchor::Start, kFlagColor));
+    }
+    if (facts.aimMetDay) {
+        scene.shapes.push_back(
+            text(kLegend, row(facts.decision ? 24 : 34), "Aim met", 13, Shape::Anchor::Start, kAimColor, true));
+        scene.shapes.push_back(
+            text(kLegend, row(16), "on " + monthDay(*facts.aimMetDay), 11, Shape::Anchor::Start, kAimColor));
+    }
+    std::size_t days = input.points.size();
+    scene.shapes.push_back(
+        text(kLegend, row(36), std::to_string(days) + (days == 1 ? " day" : " days") + " charted", 11));
+}
 }  // namespace
 
 std::vector<RateTick> rateTicks() {
@@ -131,36 +313,30 @@ std::vector<RateTick> rateTicks() {
     return ticks;
 }
 
-int chartStartDay(const std::vector<DayPoint>& points) {
-    if (points.empty()) return 0;
-    int start = sundayOnOrBefore(points.front().day);
-    int last = points.back().day;
-    if (last - start > kChartDays - 1) start = sundayOnOrBefore(last) - (kChartDays / 7 - 1) * 7;
-    return start;
+std::vector<ShapePoint> outlineOf(const Shape& s) {
+    std::vector<ShapePoint> points;
+    if (s.kind == Shape::Kind::Star) {
+        for (int k = 0; k < 10; ++k) {
+            double angle = (-90.0 + 36.0 * k) * 3.14159265358979323846 / 180.0;
+            double r = k % 2 == 0 ? s.size : s.size * 0.45;
+            points.push_back({s.x1 + r * std::cos(angle), s.y1 + r * std::sin(angle)});
+        }
+    } else if (s.kind == Shape::Kind::Flag) {
+        double toFoot = s.y1 >= s.y2 ? 1 : -1;
+        points = {{s.x2, s.y2}, {s.x2 + s.size, s.y2 + 4 * toFoot}, {s.x2, s.y2 + 8 * toFoot}};
+    }
+    return points;
 }
 
-ChartFacts chartFacts(const ChartInput& input) {
-    ChartFacts facts;
-    facts.startDay = chartStartDay(input.points);
-    std::vector<RatePoint> right, wrong;
-    for (const DayPoint& p : input.points) {
-        if (p.day < facts.startDay) {
-            ++facts.daysBefore;
-            continue;
-        }
-        right.push_back({p.day, p.run.rightPerMinute});
-        wrong.push_back({p.day, p.run.wrongPerMinute});
-    }
-    facts.right = fitCeleration(right, input.fitDays);
-    facts.wrong = fitCeleration(wrong, input.fitDays);
-    auto label = [](const std::optional<Celeration>& c, const std::vector<RatePoint>& points) -> std::string {
-        if (c) return celerationLabel(c->weeklyFactor());
-        bool anyAboveZero = std::any_of(points.begin(), points.end(), [](const RatePoint& p) { return p.rate > 0; });
-        return anyAboveZero ? "none (under 7 days)" : "none (all zero)";
-    };
-    facts.rightLabel = label(facts.right, right);
-    facts.wrongLabel = label(facts.wrong, wrong);
-    return facts;
+std::optional<ChartPoint> chartPointAt(const Scene& scene, double x, double y) {
+    const PlotArea& a = scene.plot;
+    if (a.dayWidth <= 0 || x < a.left - a.dayWidth / 2 || x > a.right + a.dayWidth / 2 || y < a.top || y > a.bottom)
+        return std::nullopt;
+    ChartPoint p;
+    p.day = a.startDay + static_cast<int>(std::lround((x - a.left) / a.dayWidth));
+    p.day = std::clamp(p.day, a.startDay, a.startDay + kChartDays);
+    p.rate = std::pow(10.0, std::log10(kHighestRate) - (y - a.top) / a.decade);
+    return p;
 }
 
 Scene buildScene(const ChartInput& input) {
@@ -168,6 +344,7 @@ Scene buildScene(const ChartInput& input) {
     scene.width = kWidth;
     scene.height = kHeight;
     ChartFacts facts = chartFacts(input);
+    scene.plot = PlotArea{kLeft, kTop, kRight, kBottom, kDayWidth, kDecade, facts.startDay};
 
     std::string title = "Module: " + input.module + "     Unit: " + input.unit;
     if (!input.user.empty()) title += "     Learner: " + input.user;
@@ -175,53 +352,26 @@ Scene buildScene(const ChartInput& input) {
     scene.shapes.push_back(text(kLeft, 56, "Daily chart: one point per day, the best run of that day", 12));
     drawGrid(scene, facts.startDay);
 
-    if (input.aim && *input.aim > 0) {
-        double y = yOf(*input.aim);
+    if (facts.aimRate && !facts.aimDay) {
+        double y = yOf(*facts.aimRate);
         scene.shapes.push_back(line(kLeft, y, kRight, y, kAimColor, 1.5, true));
         scene.shapes.push_back(
-            text(kLeft + 4, y - 4, "Aim " + logNumber(*input.aim), 11, Shape::Anchor::Start, kAimColor, true));
+            text(kLeft + 4, y - 4, "Aim " + logNumber(*facts.aimRate), 11, Shape::Anchor::Start, kAimColor, true));
     }
+    drawPhaseLines(scene, facts);
     // Under the marks, so that every mark stays visible.
-    if (facts.right) drawCeleration(scene, *facts.right, facts.startDay, kRightLine, facts.rightLabel);
-    if (facts.wrong) drawCeleration(scene, *facts.wrong, facts.startDay, kWrongLine, facts.wrongLabel);
-    for (const DayPoint& p : input.points) {
-        if (p.day < facts.startDay || p.day > facts.startDay + kChartDays) continue;
-        double x = xOf(p.day - facts.startDay);
-        double floor = 1.0 / p.run.minutes;
-        scene.shapes.push_back(line(x - 3, yOf(floor), x + 3, yOf(floor), kFloorColor, 2));
-        scene.shapes.push_back(
-            mark(Shape::Kind::Cross, x, yOfRate(p.run.wrongPerMinute, floor), 3.5, kWrongColor, 1.6));
-        scene.shapes.push_back(mark(Shape::Kind::Dot, x, yOfRate(p.run.rightPerMinute, floor), 3.2, kRightColor, 1));
+    for (const PhaseFacts& p : facts.phases) {
+        bool current = &p == &facts.phases.back();
+        // The label of the higher line goes above it, the other's below.
+        bool rightHigher =
+            !p.wrong || (p.right && p.right->rateOn(p.right->lastDay) >= p.wrong->rateOn(p.wrong->lastDay));
+        if (p.right) drawCeleration(scene, *p.right, facts.startDay, kRightLine, p.rightLabel, current, rightHigher);
+        if (p.wrong) drawCeleration(scene, *p.wrong, facts.startDay, kWrongLine, p.wrongLabel, current, !rightHigher);
     }
-
-    // Legend: one row below the other.
-    double y = kTop;
-    auto row = [&](double height) {
-        y += height;
-        return y;
-    };
-    row(10);
-    scene.shapes.push_back(mark(Shape::Kind::Dot, kLegend + 6, y - 4, 3.2, kRightColor, 1));
-    scene.shapes.push_back(text(kLegend + 18, y, "Right per minute", 12));
-    row(22);
-    scene.shapes.push_back(mark(Shape::Kind::Cross, kLegend + 6, y - 4, 3.5, kWrongColor, 1.6));
-    scene.shapes.push_back(text(kLegend + 18, y, "Wrong per minute", 12));
-    row(22);
-    scene.shapes.push_back(line(kLegend + 1, y - 4, kLegend + 11, y - 4, kFloorColor, 2));
-    scene.shapes.push_back(text(kLegend + 18, y, "Record floor", 12));
-    if (input.aim && *input.aim > 0) {
-        row(22);
-        scene.shapes.push_back(line(kLegend, y - 4, kLegend + 12, y - 4, kAimColor, 1.5, true));
-        scene.shapes.push_back(text(kLegend + 18, y, "Aim", 12));
-    }
-    scene.shapes.push_back(text(kLegend, row(40), "Celeration", 13, Shape::Anchor::Start, kInk, true));
-    std::string span = input.fitDays > 0 ? "last " + std::to_string(input.fitDays) + " days" : "all days shown";
-    scene.shapes.push_back(text(kLegend, row(17), "(" + span + ")", 11));
-    scene.shapes.push_back(text(kLegend, row(22), "Right:", 12, Shape::Anchor::Start, kRightLine, true));
-    scene.shapes.push_back(text(kLegend, row(17), facts.rightLabel, 12, Shape::Anchor::Start, kRightLine));
-    scene.shapes.push_back(text(kLegend, row(22), "Wrong:", 12, Shape::Anchor::Start, kWrongLine, true));
-    scene.shapes.push_back(text(kLegend, row(17), facts.wrongLabel, 12, Shape::Anchor::Start, kWrongLine));
-    scene.shapes.push_back(text(kLegend, row(40), std::to_string(input.points.size()) + " days charted", 11));
+    drawAim(scene, facts);
+    drawDays(scene, input, facts.startDay);
+    drawFlags(scene, input, facts);
+    drawLegend(scene, input, facts);
 
     std::string status = input.status;
     if (facts.daysBefore)

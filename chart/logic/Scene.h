@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/logic/Celeration.h"
-#include "chart/logic/Runs.h"
+#include "chart/logic/Facts.h"
 
 namespace chart {
 
@@ -16,11 +15,13 @@ struct Color {
 // One thing to draw, in pixels of a fixed-size picture, y growing downwards. Texts are
 // Windows-1252 bytes; a text's y is its baseline.
 struct Shape {
-    enum class Kind { Line, Dot, Cross, Text };
+    enum class Kind { Line, Dot, Cross, Text, Star, Flag };
     Kind kind = Kind::Line;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Line ends; Dot, Cross and Text use x1, y1
-    double size = 0;                        // Dot radius, Cross half width, Text pixel size
-    double width = 1;                       // stroke width
+    // Line ends; a Flag's pole from its foot (x1, y1) to its top (x2, y2); the others use x1, y1.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    // Dot radius, Cross half width, Text pixel size, Star outer radius, Flag pennant length.
+    double size = 0;
+    double width = 1;  // stroke width
     Color color;
     bool dashed = false;
     std::string text;
@@ -29,12 +30,33 @@ struct Shape {
     bool vertical = false;  // Text turned to read upwards
 };
 
+// The filled outline of a Star, or of a Flag's pennant (its pole is the line from x1, y1 to x2,
+// y2, the pennant hanging from x2, y2 towards the foot); empty for the other kinds.
+struct ShapePoint {
+    double x = 0, y = 0;
+};
+std::vector<ShapePoint> outlineOf(const Shape& shape);
+
+// Where the days and rates lie in the picture.
+struct PlotArea {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double dayWidth = 1, decade = 1;  // pixels a day, pixels a power of ten
+    int startDay = 0;                 // the day of day line 0
+};
+
 struct Scene {
     int width = 0, height = 0;
     std::vector<Shape> shapes;
+    PlotArea plot;
 };
 
-inline constexpr int kChartDays = 140;
+// The day and the rate at a point of the picture; nothing outside the plot.
+struct ChartPoint {
+    int day = 0;
+    double rate = 0;
+};
+std::optional<ChartPoint> chartPointAt(const Scene& scene, double x, double y);
+
 inline constexpr double kLowestRate = 0.001;
 inline constexpr double kHighestRate = 1000;
 
@@ -47,26 +69,6 @@ struct RateTick {
 };
 std::vector<RateTick> rateTicks();
 
-// What the chart shows of one module/unit pair.
-struct ChartInput {
-    std::string module, unit, user;
-    std::vector<DayPoint> points;  // best run of each day, sorted by day
-    std::optional<double> aim;
-    int fitDays = 0;  // 0: fit every day on the chart
-    std::string status;
-};
-
-struct ChartFacts {
-    int startDay = 0;            // the Sunday of day line 0
-    std::size_t daysBefore = 0;  // days with runs before the chart's 140 days
-    std::optional<Celeration> right, wrong;
-    std::string rightLabel, wrongLabel;  // "x1.5 per week", or why there is none
-};
-
-// The first day of the chart: the Sunday on or before the first point, or, when the points span
-// more than 140 days, the Sunday that keeps the last point on the chart.
-int chartStartDay(const std::vector<DayPoint>& points);
-ChartFacts chartFacts(const ChartInput& input);
 Scene buildScene(const ChartInput& input);
 
 }  // namespace chart

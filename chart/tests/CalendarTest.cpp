@@ -24,3 +24,24 @@ TEST(Calendar, SundaysAndDateTexts) {
         EXPECT_EQ(dayNumber(c.year, c.month, c.day), n);
     }
 }
+
+TEST(Calendar, IsoDatesAndMonthDays) {
+    struct Case {
+        const char* text;
+        std::optional<int> day;
+    } cases[] = {
+        {"2026-11-12", dayNumber(2026, 11, 12)},
+        {"2024-02-29", dayNumber(2024, 2, 29)},
+        {"2026-02-29", std::nullopt},  // no leap year
+        {"2026-11-31", std::nullopt},
+        {"2026-13-01", std::nullopt},
+        {"2026-00-10", std::nullopt},
+        {"2026-1-12", std::nullopt},
+        {"2026/11/12", std::nullopt},
+        {"2026-11-12x", std::nullopt},
+        {"+026-11-12", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseIsoDate(c.text), c.day) << c.text;
+    EXPECT_EQ(monthDay(dayNumber(2026, 11, 2)), "Nov 2");
+}

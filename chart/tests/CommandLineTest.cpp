@@ -6,8 +6,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ClassSample.h"
+#include "SystemTools.h"
+#include "chart/logic/ClassView.h"
 #include "chart/logic/Content.h"
 #include "core/Version.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 struct ChartRun {
@@ -37,7 +41,8 @@ TEST(CommandLine, WritesCsvPngAndSvgOfTheChosenPair) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("1 line skipped"))) << r.err.toStdString();
     auto csv = chart::readFileBytes(out.filePath(QStringLiteral("m.csv")).toStdString());
     ASSERT_TRUE(csv);
-    const std::string head = "Date,Corrects,Incorrects,Minutes\r\n2026-11-09,25,0,5\r\n2026-11-10,30,1,5\r\n";
+    const std::string head =
+        "Date,Corrects,Incorrects,Minutes,Decision\r\n2026-11-09,25,0,5,\r\n2026-11-10,30,1,5,\r\n";
     EXPECT_EQ(csv->substr(0, head.size()), head);
     QImage png(out.filePath(QStringLiteral("m.png")));
     EXPECT_EQ(png.size(), QSize(1280, 820));
@@ -53,7 +58,8 @@ TEST(CommandLine, DefaultPairIsTheFirst) {
     EXPECT_EQ(r.exitCode, 0);
     auto csv = chart::readFileBytes(out.filePath(QStringLiteral("g.csv")).toStdString());
     ASSERT_TRUE(csv);
-    const std::string head = "Date,Corrects,Incorrects,Minutes\r\n2026-10-05,16,12,1\r\n2026-10-05,14,13,1\r\n";
+    const std::string head =
+        "Date,Corrects,Incorrects,Minutes,Decision\r\n2026-10-05,16,12,1,\r\n2026-10-05,14,13,1,\r\n";
     EXPECT_EQ(csv->substr(0, head.size()), head);
 }
 
@@ -82,4 +88,100 @@ TEST(CommandLine, SaysWhatIsWrong) {
     ChartRun unwritable = runChart({kSample, QStringLiteral("--csv"), out.filePath(QStringLiteral("no/such/x.csv"))});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.err.contains(QStringLiteral("cannot write")));
+}
+
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+TEST(CommandLine, AddPhaseAndSetAimWriteTheNotesTheChartThenShows) {
+    TempFolder t;
+    makeFolder(t / "data");
+    writeFile(t / "data/record.txt", readFile(std::string(VANTARO_FIXTURES) + "/sample/data/record.txt"));
+    const QStringList pair = {QStringLiteral("--module"), QStringLiteral("Grammar"), QStringLiteral("--unit"),
+                              QStringLiteral("Commas")};
+    ChartRun phase = runChart(QStringList{q(t.path()), QStringLiteral("--add-phase"), QStringLiteral("2026-10-19"),
+                                          QStringLiteral("Timed practice")} +
+                              pair);
+    EXPECT_EQ(phase.exitCode, 0) << phase.err.toStdString();
+    EXPECT_EQ(phase.out, QStringLiteral("chart.txt: phase \"Timed practice\" from 2026-10-19 for Grammar / Commas\n"));
+    ChartRun aim = runChart(
+        QStringList{q(t.path()), QStringLiteral("--set-aim"), QStringLiteral("60"), QStringLiteral("2026-11-13")} +
+        pair);
+    EXPECT_EQ(aim.exitCode, 0) << aim.err.toStdString();
+    EXPECT_EQ(readFile(t / "data/chart.txt"),
+              "phase\tGrammar\tCommas\t2026-10-19\tTimed practice\r\naim\tGrammar\tCommas\t60\t2026-11-13\r\n");
+
+    ChartRun out = runChart(QStringList{q(t.path()), QStringLiteral("--svg"), q(t / "c.svg"), QStringLiteral("--pdf"),
+                                        q(t / "c.pdf"), QStringLiteral("--csv"), q(t / "days.csv"),
+                                        QStringLiteral("--csv-best-of-day")} +
+                            pair);
+    EXPECT_EQ(out.exitCode, 0) << out.err.toStdString();
+    std::string svg = readFile(t / "c.svg");
+    EXPECT_NE(svg.find(">Oct 19: Timed practice</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Aim 60</text>"), std::string::npos);
+    EXPECT_NE(svg.find("<polygon"), std::string::npos);  // the aim star
+    EXPECT_EQ(chart::testing::pdfPages(q(t / "c.pdf")), 1);
+    std::string days = readFile(t / "days.csv");
+    EXPECT_EQ(
+        days.rfind("Date,Corrects,Incorrects,Minutes,Decision\r\n2026-10-05,16,12,1,\r\n2026-10-06,17,11,1,\r\n", 0),
+        0u);
+    EXPECT_EQ(std::count(days.begin(), days.end(), '\n'), 1 + 22);  // one row a day
+}
+
+TEST(CommandLine, NoteCommandsSayWhatIsWrongAndWriteNothing) {
+    TempFolder t;
+    makeFolder(t / "data");
+    writeFile(t / "data/record.txt", readFile(std::string(VANTARO_FIXTURES) + "/sample/data/record.txt"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{q(t.path()), QStringLiteral("--add-phase"), QStringLiteral("2026-10-19"), QStringLiteral("X")},
+         2,
+         "need --module and --unit"},
+        {{QStringLiteral("--add-phase"), QStringLiteral("2026-10-19"), QStringLiteral("X"), QStringLiteral("--module"),
+          QStringLiteral("Grammar"), QStringLiteral("--unit"), QStringLiteral("Commas")},
+         2,
+         "need the data folder"},
+        {{q(t.path()), QStringLiteral("--add-phase"), QStringLiteral("19.10.2026"), QStringLiteral("X")},
+         2,
+         "YYYY-MM-DD, not 19.10.2026"},
+        {{q(t.path()), QStringLiteral("--set-aim"), QStringLiteral("fast"), QStringLiteral("2026-11-13")},
+         2,
+         "a rate above 0"},
+        {{q(t.path()), QStringLiteral("--add-phase"), QStringLiteral("2026-10-19"), QStringLiteral("X"),
+          QStringLiteral("--module"), QStringLiteral("Grammar"), QStringLiteral("--unit"), QStringLiteral("Comma")},
+         1,
+         "the log holds:\n  Grammar / Commas\n  Maths / Times-tables"},
+        {{q(t.path()), QStringLiteral("--add-phase"), QStringLiteral("2026-10-19"), QStringLiteral("X"),
+          QStringLiteral("--module"), QStringLiteral("Grammar"), QStringLiteral("--unit"), QStringLiteral("Commas"),
+          QStringLiteral("--png"), q(t / "x.png")},
+         2,
+         "export in a run of its own"},
+    };
+    for (const Case& c : cases) {
+        ChartRun r = runChart(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.says;
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << r.err.toStdString();
+        EXPECT_FALSE(pathExists(t / "data/chart.txt")) << c.says;
+    }
+}
+
+TEST(CommandLine, ClassTableAsCsv) {
+    TempFolder t;
+    chart::testing::writeClassFolder(t.path(), 10, "VTR");
+    TempFolder out;
+    ChartRun r = runChart({QStringLiteral("--class"), q(t.path()), QStringLiteral("--csv"), q(out / "class.csv")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readFile(out / "class.csv"), chart::classCsv(chart::loadClass(t.path(), std::nullopt, "VTR", 0, false)));
+
+    ChartRun none =
+        runChart({QStringLiteral("--class"), q(out / "nothing"), QStringLiteral("--csv"), q(out / "x.csv")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("no learner's folder"))) << none.err.toStdString();
+    EXPECT_FALSE(pathExists(out / "x.csv"));
+    ChartRun both = runChart({q(t.path()), QStringLiteral("--class"), q(t.path())});
+    EXPECT_EQ(both.exitCode, 2);
 }

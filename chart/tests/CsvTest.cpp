@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/logic/Calendar.h"
 #include "chart/logic/CsvExport.h"
 #include "chart/logic/RecordParse.h"
 
@@ -14,11 +15,33 @@ TEST(Csv, OneRowPerRunWithCountsNotRates) {
         "Ann-Wed-06-20-2007-09:00:00-Grammar-Commas-11-15-3-0-.33\r\n");
     ASSERT_EQ(data.runs.size(), 5u);
     EXPECT_EQ(csvOf(data.runs),
-              "Date,Corrects,Incorrects,Minutes\r\n"
-              "2007-06-15,5,1,1.5\r\n"
-              "2007-06-15,20,0,1\r\n"
-              "2007-06-18,1,3,8\r\n"
-              "2007-06-19,2,1,1.02\r\n"
-              "2007-06-20,5,1,0.33\r\n");
-    EXPECT_EQ(csvOf({}), "Date,Corrects,Incorrects,Minutes\r\n");
+              "Date,Corrects,Incorrects,Minutes,Decision\r\n"
+              "2007-06-15,5,1,1.5,\r\n"
+              "2007-06-15,20,0,1,\r\n"
+              "2007-06-18,1,3,8,\r\n"
+              "2007-06-19,2,1,1.02,\r\n"
+              "2007-06-20,5,1,0.33,\r\n");
+    EXPECT_EQ(csvOf({}), "Date,Corrects,Incorrects,Minutes,Decision\r\n");
+    // Every row of a flagged day says so.
+    EXPECT_EQ(csvOf(data.runs, {dayNumber(2007, 6, 15), dayNumber(2007, 6, 20)}),
+              "Date,Corrects,Incorrects,Minutes,Decision\r\n"
+              "2007-06-15,5,1,1.5,due\r\n"
+              "2007-06-15,20,0,1,due\r\n"
+              "2007-06-18,1,3,8,\r\n"
+              "2007-06-19,2,1,1.02,\r\n"
+              "2007-06-20,5,1,0.33,due\r\n");
+}
+
+TEST(Csv, FieldsWithCommasQuotesOrLineEndsAreQuoted) {
+    struct Case {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {"Ann", "Ann"},
+        {"", ""},
+        {"Lee, Ann", "\"Lee, Ann\""},
+        {"Ann \"Jo\"", "\"Ann \"\"Jo\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(csvField(c.text), c.field) << c.text;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/logic/Calendar.h"
 #include "chart/logic/Options.h"
 
 using namespace chart;
@@ -38,6 +39,54 @@ TEST(Options, SaysWhatIsWrong) {
         {{"--fit-days", "7x"}, "--fit-days needs a whole number of at least 7"},
         {{"--colour"}, "unknown option --colour"},
         {{"a", "b"}, "more than one data folder given (a, b)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
+}
+
+TEST(Options, NotesExportsAndTheClassView) {
+    Options o = parseOptions({"/d", "--module", "G", "--unit", "C", "--add-phase", "2026-11-12", "Timed practice",
+                              "--set-aim", "2.5", "2026-12-04"});
+    EXPECT_EQ(o.error, "");
+    ASSERT_TRUE(o.addPhase && o.setAim);
+    EXPECT_EQ(o.addPhase->day, dayNumber(2026, 11, 12));
+    EXPECT_EQ(o.addPhase->label, "Timed practice");
+    EXPECT_DOUBLE_EQ(o.setAim->rate, 2.5);
+    EXPECT_EQ(o.setAim->day, dayNumber(2026, 12, 4));
+    EXPECT_TRUE(o.writesNotes());
+    EXPECT_FALSE(o.headless());
+
+    Options pdf = parseOptions({"/d", "--pdf", "a.pdf", "--csv", "a.csv", "--csv-best-of-day"});
+    EXPECT_EQ(pdf.error, "");
+    EXPECT_EQ(pdf.pdf, "a.pdf");
+    EXPECT_TRUE(pdf.csvBestOfDay);
+    EXPECT_TRUE(pdf.headless());
+    Options cls = parseOptions({"--class", "/school/4a", "--csv", "c.csv", "--fit-days", "14"});
+    EXPECT_EQ(cls.error, "");
+    EXPECT_EQ(cls.classFolder, "/school/4a");
+}
+
+TEST(Options, NotesAndTheClassViewSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"/d", "--add-phase", "2026-11-12"}, "--add-phase needs a date (YYYY-MM-DD) and a label"},
+        {{"/d", "--add-phase", "2026-11-31", "X", "--module", "G", "--unit", "C"},
+         "--add-phase needs a date as YYYY-MM-DD, not 2026-11-31"},
+        {{"/d", "--add-phase", "2026-11-12", "", "--module", "G", "--unit", "C"}, "--add-phase needs a label"},
+        {{"/d", "--add-phase", "2026-11-12", "a\tb", "--module", "G", "--unit", "C"},
+         "the label holds a tab, which chart.txt cannot hold"},
+        {{"/d", "--set-aim", "0", "2026-12-04"}, "--set-aim needs a rate above 0 (as 40 or 2.5), not 0"},
+        {{"/d", "--set-aim", "40", "Dec 4"}, "--set-aim needs a date as YYYY-MM-DD, not Dec 4"},
+        {{"/d", "--set-aim", "40", "2026-12-04", "--module", "G"},
+         "--add-phase and --set-aim need --module and --unit"},
+        {{"--set-aim", "40", "2026-12-04", "--module", "G", "--unit", "C"},
+         "--add-phase and --set-aim need the data folder"},
+        {{"/d", "--csv-best-of-day"}, "--csv-best-of-day needs --csv FILE"},
+        {{"/d", "--class", "/c"}, "--class takes no data folder (/d)"},
+        {{"--class", "/c", "--png", "a.png"},
+         "--class writes only --csv; --png, --svg, --pdf, --csv-best-of-day, --module, --unit, --add-phase and "
+         "--set-aim are for one learner"},
     };
     for (const Case& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }

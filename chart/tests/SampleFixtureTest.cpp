@@ -62,3 +62,40 @@ TEST(SampleLog, CelerationLabelsMatchTheConstruction) {
     EXPECT_LE(facts.startDay, input.points.front().day);
     EXPECT_GT(facts.startDay + 7, input.points.front().day);
 }
+
+namespace {
+const std::string kDecideFolder = std::string(VANTARO_FIXTURES) + "/decide";
+}  // namespace
+
+// The committed learner folder that calls for a decision is the generator's output too (the
+// README's window picture shows it).
+TEST(DecideSample, CommittedFixtureIsTheGeneratorsOutput) {
+    struct File {
+        const char* name;
+        std::string generated;
+    } files[] = {{"record.txt", chart::testing::decideRecordLog()}, {"chart.txt", chart::testing::decideChartNotes()}};
+    for (const File& f : files) {
+        auto bytes = readFileBytes(kDecideFolder + "/data/" + f.name);
+        if (!bytes || *bytes != f.generated) {
+            std::filesystem::create_directories(std::string(VANTARO_RENDER_DIR) + "/decide/data");
+            std::ofstream(std::string(VANTARO_RENDER_DIR) + "/decide/data/" + f.name, std::ios::binary) << f.generated;
+        }
+        EXPECT_TRUE(bytes && *bytes == f.generated) << f.name << ": fresh output written to the render folder";
+    }
+}
+
+TEST(DecideSample, TheThirdDayBelowTheLineIsFlagged) {
+    LoadedLog log = loadLog(kDecideFolder, false, cipherKeySetting(), {});
+    ASSERT_EQ(log.problem, "");
+    std::vector<Pair> pairs = pairsOf(log.data.runs);
+    ASSERT_EQ(pairs.size(), 1u);
+    ChartFacts facts = chartFacts(chartInputFor(log, pairs[0], std::nullopt, cipherKeySetting(), 0));
+    ASSERT_EQ(facts.phases.size(), 2u);
+    EXPECT_EQ(facts.phases[1].label, "Timed practice");
+    EXPECT_EQ(facts.aimDay, dayNumber(2026, 12, 11));
+    // The baseline fell below its line too, and the change of practice came after that flag.
+    EXPECT_EQ(facts.flaggedDays, (std::vector<int>{dayNumber(2026, 11, 10), dayNumber(2026, 12, 2)}));
+    ASSERT_TRUE(facts.decision);
+    EXPECT_EQ(facts.decision->text, "Decision due since Dec 2: 3 days below the aim line");
+    EXPECT_FALSE(facts.aimMetDay);
+}

@@ -22,6 +22,60 @@ std::string recordLine(const std::string& user, int dayNumber, int secondOfDay, 
            logNumber(roundTwoDecimals(removed / minutes)) + "-" + logNumber(roundTwoDecimals(minutes));
 }
 
+DayPoint dayPoint(int day, double right, double wrong, double minutes) {
+    DayPoint p;
+    p.day = day;
+    p.run.rightPerMinute = right;
+    p.run.wrongPerMinute = wrong;
+    p.run.minutes = minutes;
+    CivilDate c = civilDate(day);
+    p.run.year = c.year;
+    p.run.month = c.month;
+    p.run.day = c.day;
+    p.runsThatDay = 1;
+    return p;
+}
+
+std::string dailyLog(const std::string& user, const std::string& module, const std::string& unit, int firstDay,
+                     const std::vector<DayCounts>& days) {
+    std::string log;
+    for (std::size_t d = 0; d < days.size(); ++d)
+        log += recordLine(user, firstDay + static_cast<int>(d), 15 * 3600, module, unit, 50, days[d].right,
+                          days[d].wrong, 0, 60) +
+               "\r\n";
+    return log;
+}
+
+std::string decideRecordLog() {
+    struct Day {
+        int month, day, right, wrong;
+    };
+    static const Day days[] = {
+        {11, 2, 9, 7},   {11, 3, 10, 6},  {11, 4, 9, 7},   {11, 5, 11, 6},  {11, 6, 10, 6},  {11, 9, 10, 6},
+        {11, 10, 11, 5}, {11, 11, 10, 6}, {11, 12, 12, 5}, {11, 13, 11, 5}, {11, 16, 14, 5}, {11, 17, 16, 5},
+        {11, 18, 17, 4}, {11, 19, 17, 4}, {11, 20, 18, 4}, {11, 23, 21, 3}, {11, 24, 22, 3}, {11, 25, 22, 3},
+        {11, 26, 23, 3}, {11, 27, 24, 2}, {11, 30, 23, 3}, {12, 1, 24, 3},  {12, 2, 25, 3},
+    };
+    std::string log;
+    int framesLeft = 80;
+    for (const Day& d : days) {
+        int day = dayNumber(2026, d.month, d.day);
+        // A weaker warm-up run first, then the day's best.
+        log += recordLine("Sam", day, 9 * 3600 + 5 * 60, kDecideModule, kDecideUnit, framesLeft, d.right - 3,
+                          d.wrong + 1, 0, 60) +
+               "\r\n";
+        log += recordLine("Sam", day, 9 * 3600 + 20 * 60, kDecideModule, kDecideUnit, --framesLeft, d.right, d.wrong, 1,
+                          60) +
+               "\r\n";
+    }
+    return log;
+}
+
+std::string decideChartNotes() {
+    return std::string("phase\t") + kDecideModule + "\t" + kDecideUnit + "\t2026-11-16\tTimed practice\r\n" + "aim\t" +
+           kDecideModule + "\t" + kDecideUnit + "\t40\t2026-12-11\r\n";
+}
+
 std::string sampleRecordLog() {
     unsigned seed = 12345;
     auto next = [&seed](int below) {

@@ -1,20 +1,29 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <QMainWindow>
 #include <QWidget>
 
 #include "chart/logic/Document.h"
 #include "chart/logic/Runs.h"
 #include "chart/logic/Scene.h"
+#include "platform/PosixDisk.h"
+#include "platform/qt/QtBoxes.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
+class QPrinter;
 
 namespace chart {
 
-// Paints a scene, scaled to the widget and kept in proportion.
+// Paints a scene, scaled to the widget and kept in proportion; a right click on the plot asks
+// for the menu of that day.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
@@ -22,25 +31,77 @@ public:
     void setScene(Scene scene);
     const Scene& scene() const { return scene_; }
     QSize sizeHint() const override;
+    // Widget pixels a scene pixel.
+    double scale() const;
+    // The day and rate under a point of the widget; nothing off the plot.
+    std::optional<ChartPoint> chartPointAt(QPointF widgetPoint) const;
+    // Where a point of the scene lies in the widget.
+    QPointF widgetPointOf(double sceneX, double sceneY) const;
+
+signals:
+    void menuRequested(chart::ChartPoint at, QPoint globalPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     Scene scene_;
 };
 
-// The chart program's one window: the pairs of the log in a list ("pairs"), the chart of the
-// chosen one ("chart") and the reading status ("status").
-class ChartWindow : public QWidget {
+// Asks where to save: the path chosen, empty on Cancel.
+using SaveDialog = std::function<std::string(const QString& caption, const QString& filter, const QString& name)>;
+
+// The chart program's window for one learner: the pairs of the log in a list ("pairs"), the
+// chart of the chosen one ("chart"), the reading status ("status"), a File menu that saves and
+// prints what is shown, and on the chart a right-click menu that adds and removes phase changes
+// and the aim (written to the chart notes).
+class ChartWindow : public QMainWindow {
     Q_OBJECT
 public:
     ChartWindow(LoadedLog log, std::optional<ContentInfo> content, std::string key, int fitDays,
                 QWidget* parent = nullptr);
     const std::vector<Pair>& pairs() const { return pairs_; }
     void choosePair(int index);
+    int currentPair() const;
+    const LoadedLog& log() const { return log_; }
+    // The size the window opens at on a screen with that much room: the whole chart when it fits,
+    // else as much as the screen holds.
+    static QSize fittedSize(const QSize& available);
+
+    // Stand-ins for the dialogs, for tests.
+    void useBoxes(Boxes& boxes) { boxes_ = &boxes; }
+    void useDisk(Disk& disk) { disk_ = &disk; }
+    void useSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+
+    // What the File menu's entries do, once the path is known; false (and a box) on failure.
+    bool savePng(const std::string& path);
+    bool saveSvg(const std::string& path);
+    bool savePdf(const std::string& path);
+    bool saveCsv(const std::string& path, bool bestOfDay);
+    bool printOn(QPrinter& printer);
+
+    // The right-click menu of a day of the chart.
+    std::unique_ptr<QMenu> menuAt(const ChartPoint& at);
+    // Changes of the chart notes of the chosen pair: chart.txt is read again, changed and written
+    // whole. False, with a box that says why, when it cannot be.
+    bool addPhase(int day, const std::string& label);
+    bool removePhase(int day);
+    bool setAim(double rate, int day);
+    bool removeAim();
 
 private:
+    void buildMenus();
+    void redraw();
+    ChartInput currentInput() const;
+    void askForPhase(int day);
+    void askForAim(const ChartPoint& at);
+    void saveAs(const QString& caption, const QString& filter, const QString& extension,
+                const std::function<bool(const std::string&)>& save);
+    void print();
+    bool changeNotes(const std::function<void(ChartNotes&, const Pair&)>& change);
+    void complain(const std::string& text);
+
     LoadedLog log_;
     std::optional<ContentInfo> content_;
     std::string key_;
@@ -49,6 +110,11 @@ private:
     QComboBox* list_;
     ChartView* view_;
     QLabel* status_;
+    QtBoxes qtBoxes_;
+    PosixDisk posixDisk_;
+    Boxes* boxes_ = &qtBoxes_;
+    Disk* disk_ = &posixDisk_;
+    SaveDialog saveDialog_;
 };
 
 }  // namespace chart

@@ -2,6 +2,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include "chart/view/Render.h"
 #include "platform/qt/Cp1252.h"
@@ -10,6 +11,12 @@ namespace chart {
 namespace {
 
 QColor qColor(Color c) { return QColor(c.r, c.g, c.b); }
+
+QPolygonF polygonOf(const Shape& s) {
+    QPolygonF polygon;
+    for (const ShapePoint& p : outlineOf(s)) polygon << QPointF(p.x, p.y);
+    return polygon;
+}
 
 QFont fontFor(const Shape& s) {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -60,8 +67,33 @@ void paintScene(QPainter& p, const Scene& scene) {
             case Shape::Kind::Text:
                 paintText(p, s);
                 break;
+            case Shape::Kind::Star:
+                p.setPen(Qt::NoPen);
+                p.setBrush(qColor(s.color));
+                p.drawPolygon(polygonOf(s));
+                p.setBrush(Qt::NoBrush);
+                break;
+            case Shape::Kind::Flag:
+                p.setPen(pen);
+                p.drawLine(QPointF(s.x1, s.y1), QPointF(s.x2, s.y2));
+                p.setPen(Qt::NoPen);
+                p.setBrush(qColor(s.color));
+                p.drawPolygon(polygonOf(s));
+                p.setBrush(Qt::NoBrush);
+                break;
         }
     }
+}
+
+void paintFitted(QPainter& painter, const QRectF& target, const Scene& scene) {
+    if (scene.width == 0 || scene.height == 0) return;
+    double scale = std::min(target.width() / scene.width, target.height() / scene.height);
+    painter.save();
+    painter.translate(target.x() + (target.width() - scene.width * scale) / 2,
+                      target.y() + (target.height() - scene.height * scale) / 2);
+    painter.scale(scale, scale);
+    paintScene(painter, scene);
+    painter.restore();
 }
 
 QImage renderImage(const Scene& scene) {

@@ -70,6 +70,20 @@ std::string svgOf(const Scene& scene) {
                        num(s.y1 + s.size) + "M" + num(s.x1 - s.size) + " " + num(s.y1 + s.size) + "L" +
                        num(s.x1 + s.size) + " " + num(s.y1 - s.size) + "\" " + stroke + " fill=\"none\"/>\n";
                 break;
+            case Shape::Kind::Star:
+            case Shape::Kind::Flag: {
+                if (s.kind == Shape::Kind::Flag)
+                    out += "<line x1=\"" + num(s.x1) + "\" y1=\"" + num(s.y1) + "\" x2=\"" + num(s.x2) + "\" y2=\"" +
+                           num(s.y2) + "\" " + stroke + "/>\n";
+                out += "<polygon points=\"";
+                bool first = true;
+                for (const ShapePoint& p : outlineOf(s)) {
+                    out += (first ? "" : " ") + num(p.x) + "," + num(p.y);
+                    first = false;
+                }
+                out += "\" fill=\"" + colour(s.color) + "\"/>\n";
+                break;
+            }
             case Shape::Kind::Text: {
                 const char* anchor = s.anchor == Shape::Anchor::Middle ? "middle"
                                      : s.anchor == Shape::Anchor::End  ? "end"

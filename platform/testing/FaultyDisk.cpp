@@ -13,7 +13,7 @@ std::string FaultyDisk::pathOf(int file) const {
     return it == paths_.end() ? std::string() : it->second;
 }
 
-void FaultyDisk::check(DiskOp op, const std::string& path) {
+int FaultyDisk::check(DiskOp op, const std::string& path, bool inside) {
     calls_.push_back({op, path});
     int n = callCount();
     for (auto& f : faults_) {
@@ -24,8 +24,10 @@ void FaultyDisk::check(DiskOp op, const std::string& path) {
         if (f.fromCall != 0 && n < f.fromCall) continue;
         if (f.times > 0) --f.times;
         ++thrown_;
+        if (inside) return f.number;
         throw ProgramError::of(f.number);
     }
+    return 0;
 }
 
 void FaultyDisk::attributes(const std::string& path) {
@@ -71,8 +73,10 @@ double FaultyDisk::readNumber(int file) {
     return real_.readNumber(file);
 }
 void FaultyDisk::writeLine(int file, const std::string& text) {
-    check(DiskOp::WriteLine, pathOf(file));
+    const int number = check(DiskOp::WriteLine, pathOf(file), static_cast<bool>(armInside_));
+    if (number != 0) armInside_(number);
     real_.writeLine(file, text);
+    if (number != 0) throw ProgramError::of(number);  // the real disk did not fail after all
 }
 bool FaultyDisk::atEnd(int file) {
     check(DiskOp::AtEnd, pathOf(file));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ public:
     explicit FaultyDisk(Disk& real) : real_(real) {}
 
     void fail(Fault f) { faults_.push_back(std::move(f)); }
+    // A write fails inside the real disk, as a real one does, so that the disk knows its line did
+    // not get through: arm(number) makes the real disk's next write fail with that number.
+    // Without it the write fails before the real one runs, like every other operation.
+    void failWritesInside(std::function<void(int number)> arm) { armInside_ = std::move(arm); }
     void clearFaults() { faults_.clear(); }
     const std::vector<Call>& calls() const { return calls_; }
     int callCount() const { return static_cast<int>(calls_.size()); }
@@ -48,9 +53,13 @@ public:
     // beginClose counts as the file's close; its finish is a step of its own.
     int beginClose(int file) override;
     void finishClose(int ticket) override;
+    // Passed on as it is: no fault is injected into the start's claim.
+    bool claimDataFolder(const std::string& datafolder) override { return real_.claimDataFolder(datafolder); }
 
 private:
-    void check(DiskOp op, const std::string& path);
+    // Counts the operation and throws the fault chosen for it, or gives its number when the
+    // fault is to happen inside the real operation; 0 when none is chosen.
+    int check(DiskOp op, const std::string& path, bool inside = false);
     std::string pathOf(int file) const;
 
     Disk& real_;
@@ -59,4 +68,5 @@ private:
     std::map<int, std::string> paths_;
     std::map<int, std::string> flushing_;  // path by ticket
     int thrown_ = 0;
+    std::function<void(int)> armInside_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
@@ -22,3 +23,5 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 bool pathExists(const std::string& path);
 void makeFolder(const std::string& path);
+// The names in a folder, hidden ones too, sorted.
+std::vector<std::string> entriesOf(const std::string& folder);

@@ -7,6 +7,7 @@
 #include "platform/ProgramError.h"
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
+#include "tests/support/Replacements.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(ContentCipherFiles, ARefusedLineLeavesTheOutputUntouchedAndSaysWhere) {
                            ", line 3: Enciphered, character 2 of the line becomes a line feed (10), so the line "
                            "would not read back as one line.");
     EXPECT_EQ(readFile(out()), "old content\r\n");
-    EXPECT_FALSE(pathExists(out() + ".new"));
+    EXPECT_TRUE(replacementsIn(temp.path()).empty());
 
     writeFile(in(), "ok\r\n" + std::string(40000, 'x') + "\r\n");
     EXPECT_EQ(run({"encrypt", in(), out()}), 1);
@@ -165,7 +166,7 @@ TEST_F(ContentCipherFiles, AFailedWriteKeepsTheOldOutput) {
         EXPECT_EQ(said, "vantaro-cipher: " + out() + ": Disk full");
     }  // the disk drops what it had not finished
     EXPECT_EQ(readFile(out()), "old\r\n");
-    EXPECT_FALSE(pathExists(out() + ".new"));
+    EXPECT_TRUE(replacementsIn(temp.path()).empty());
 }
 
 TEST_F(ContentCipherFiles, TheInputMayBeTheOutput) {

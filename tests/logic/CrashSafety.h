@@ -60,6 +60,7 @@ public:
     void finishClose(int ticket) override {
         around([&] { real_.finishClose(ticket); });
     }
+    bool claimDataFolder(const std::string& d) override { return real_.claimDataFolder(d); }
 
 private:
     template <typename Op>

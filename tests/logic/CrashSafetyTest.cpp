@@ -17,6 +17,7 @@
 #include "platform/testing/TestDoubles.h"
 #include "tests/logic/CrashSafety.h"
 #include "tests/logic/FaultSweep.h"
+#include "tests/support/Replacements.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -76,6 +77,9 @@ std::string userFileIsOneOf(const TempFolder& dir, const std::vector<std::string
 // Identification on the folder as the program finds it at its next start.
 std::string startAgain(const TempFolder& dir) {
     ProgramRun again(dir.path());
+    // The start takes the folder and removes what a killed program's replacements left.
+    if (!again.disk.claimDataFolder(again.m.s.datafolder)) return "the folder is still held; ";
+    if (pathExists(dir / "data") && !replacementsIn(dir / "data").empty()) return "new files left after the start; ";
     try {
         initModuleScreen(again.m, again.buttons);
     } catch (const std::exception& e) {

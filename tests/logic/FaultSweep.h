@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -27,6 +29,7 @@
 #include "platform/ProgramError.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
+#include "platform/testing/FaultySystemCalls.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
@@ -35,10 +38,11 @@
 
 namespace sweep {
 
-// Every entry under a folder: relative path -> bytes ("dir" for a folder, "link:target" for a link).
+// Every entry under a folder: relative path -> bytes ("dir" for a folder, "link:target" for a
+// link, "fifo" or "socket" for those, never opened); with times, each entry's modification time too.
 using Snapshot = std::map<std::string, std::string>;
 
-inline void walk(const std::string& root, const std::string& rel, Snapshot& out) {
+inline void walk(const std::string& root, const std::string& rel, Snapshot& out, bool times) {
     DIR* dir = ::opendir((root + rel).c_str());
     if (!dir) return;
     std::vector<std::string> names;
@@ -52,22 +56,29 @@ inline void walk(const std::string& root, const std::string& rel, Snapshot& out)
         std::string full = root + relPath;
         struct stat st {};
         if (::lstat(full.c_str(), &st) != 0) continue;
+        std::string entry;
         if (S_ISLNK(st.st_mode)) {
             char target[4096];
             ssize_t n = ::readlink(full.c_str(), target, sizeof target);
-            out[relPath] = "link:" + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+            entry = "link:" + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
         } else if (S_ISDIR(st.st_mode)) {
-            out[relPath] = "dir";
-            walk(root, relPath, out);
+            entry = "dir";
+        } else if (S_ISFIFO(st.st_mode)) {
+            entry = "fifo";
+        } else if (S_ISSOCK(st.st_mode)) {
+            entry = "socket";
         } else {
-            out[relPath] = readFile(full);
+            entry = readFile(full);
         }
+        if (times) entry += " @" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+        out[relPath] = entry;
+        if (S_ISDIR(st.st_mode)) walk(root, relPath, out, times);
     }
 }
 
-inline Snapshot snapshot(const std::string& root) {
+inline Snapshot snapshot(const std::string& root, bool times = false) {
     Snapshot s;
-    walk(root, "", s);
+    walk(root, "", s, times);
     return s;
 }
 
@@ -104,8 +115,8 @@ inline bool wholeLineSubsequence(const std::string& part, const std::string& all
     return true;
 }
 
-// How a file of the data folder is written: replaced whole, or grown by whole lines.
-enum class Kind { Replaced, Appended };
+// How a file of the data folder is written: replaced whole, grown by whole lines, or deleted.
+enum class Kind { Replaced, Appended, Deleted };
 
 // What one box of a fault must be.
 struct Box {
@@ -134,21 +145,52 @@ inline Reaction guarded(int diskNumber, int unexpectedNumber) {
     };
 }
 
-class World;
 // A program state on real temporary folders: the data folder is the temp folder itself
-// (so data/ lies in it), the content folder is its subfolder "content".
-class World : public TempDir, public FaultyRealDisk, public DoublesOn<> {
+// (so data/ lies in it), the content folder is its subfolder "content". A second folder
+// outside it holds a marker file that nothing may touch.
+// A worse disk to run a procedure on, to show that a check bites: a wrapper of the real disk,
+// or a layer under it.
+struct Variant {
+    DiskWrap disk;    // between the faults and the real disk
+    CallsWrap calls;  // between the real disk and the system calls
+    DiskWrap over;    // over the faults: what the program uses
+};
+
+// The disk the program uses: the faulty one, or a variant over it.
+struct OverDisk {
+    OverDisk(Disk& faulty, const DiskWrap& wrap)
+        : layer(wrap ? wrap(faulty) : nullptr), used(layer ? *layer : faulty) {}
+    std::unique_ptr<Disk> layer;
+    Disk& used;
+};
+
+class World : public TempDir, public FaultyRealDisk, public OverDisk, public DoublesOn<> {
 public:
-    explicit World(const DiskWrap& wrap = {}) : FaultyRealDisk(wrap), DoublesOn(disk) {
+    explicit World(const Variant& variant = {})
+        : FaultyRealDisk(variant.disk, variant.calls), OverDisk(disk, variant.over), DoublesOn(used) {
         m.s.datafolder = dir.path() + "/";
         m.s.contentfolder = dir / "content";
         m.s.unitext = ".txt";
         makeFolder(dir / "content");
+        writeFile(marker(), "precious\r\n");
+        disk.claimDataFolder(m.s.datafolder);
     }
     // Per test: room for the procedure's own objects (drill state, windows).
     std::shared_ptr<void> extra;
+    TempFolder outside;
 
     std::string data(const std::string& name) const { return dir / ("data/" + name); }
+    std::string marker() const { return outside / "marker.txt"; }
+    // What an adversary leaves in data/ beside the procedure's own files, where a program that
+    // follows links or waits on pipes would write outside or hang: links to the marker at the
+    // name the program's replacements once used and at another unit's removal list, a named
+    // pipe as a third. Only where the procedure found data/ made.
+    void plantHostileEntries() {
+        if (!pathExists(dir / "data")) return;
+        ::symlink(marker().c_str(), data("user.txt.new").c_str());
+        ::symlink(marker().c_str(), data("GrammarUnit 9.skp").c_str());
+        ::mkfifo(data("GrammarUnit 8.skp").c_str(), 0644);
+    }
 };
 
 struct Procedure {
@@ -158,6 +200,9 @@ struct Procedure {
     // the failAt-th of the operations `calls` of the run without a fault.
     std::function<Box(const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>& calls, int failAt)>
         reactionAt;
+    // For a fault inside the disk: the box for an error of a system call on that path (a file,
+    // or a folder being synced); by default the reaction above.
+    std::function<Box(const std::string& datafolder, int error, const std::string& path)> reactionOnPath;
     // Boxes that may follow a fault when the disk stays out (a follow-up the procedure shows).
     std::vector<Box> followUps;
     // The same for follow-ups that name a file of the case's own folders.
@@ -182,17 +227,30 @@ struct Procedure {
     std::function<std::string(World&)> state;
 };
 
+// How long a fault lasts: one call; until the learner has answered OK twice (the disk is back);
+// for ever (the learner, after a few OKs, gives up and cancels).
+enum class Lasting { Once, UntilTwoOks, Forever };
+
+using SysCall = FaultySystemCalls::Call;
+
 struct Case {
-    int failAt = 1;
+    int failAt = 1;  // the operation, or the system call of its kind
     int number = 71;
-    bool persistent = false;
+    Lasting lasting = Lasting::Once;
     BoxAnswer answer = BoxAnswer::Ok;
+    std::optional<SysCall> inside;  // a system call of the real disk fails, with errnum
+    int errnum = 0;
 };
 
 inline std::string describe(const Case& c) {
     std::ostringstream s;
-    s << "op " << c.failAt << ", error " << c.number << (c.persistent ? ", persistent" : ", once") << ", "
-      << (c.answer == BoxAnswer::Ok ? "OK" : "Cancel");
+    if (c.inside) s << callName(*c.inside) << " " << c.failAt << " (" << std::strerror(c.errnum) << ")";
+    else s << "op " << c.failAt;
+    s << ", error " << c.number
+      << (c.lasting == Lasting::Once          ? ", once"
+          : c.lasting == Lasting::UntilTwoOks ? ", persistent"
+                                              : ", for ever")
+      << ", " << (c.answer == BoxAnswer::Ok ? "OK" : "Cancel");
     return s.str();
 }
 
@@ -204,12 +262,16 @@ struct Figures {
 
 // How often OK is answered to a persistent fault before the disk comes back.
 inline constexpr int kRetriesBeforeTheDiskIsBack = 2;
+// How often OK is answered to a fault for ever before the learner gives up and cancels.
+inline constexpr int kRetriesBeforeGivingUp = 3;
 // More boxes than this in one case: the procedure does not come to an end.
 inline constexpr int kBoxLimit = 400;
 
 struct Outcome {
     bool ended = false;
     Snapshot before, after, clean;
+    Snapshot outsideBefore, outsideAfter;  // the marker's folder, with times
+    std::vector<std::string> faultPaths;   // the paths of the system calls made to fail
     std::string state, cleanState;
     std::vector<FakeBoxes::Shown> boxes;
     int faults = 0;
@@ -219,16 +281,40 @@ struct Outcome {
     std::vector<FaultyDisk::Call> calls;  // and which they were
 };
 
-// Runs the procedure once in a fresh world, with an optional fault.
-inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const DiskWrap& wrap,
-                       int* operations = nullptr) {
-    World w(wrap);
+// The system calls whose failures the disk reports (those of its clean-ups it may not), and
+// the errnos they fail with: 71, 61 (a write cut short), 57, 75.
+inline const std::vector<SysCall>& sweptCalls() {
+    static const std::vector<SysCall> calls{SysCall::Open,      SysCall::Read,   SysCall::Write, SysCall::Fsync,
+                                            SysCall::Fdatasync, SysCall::Rename, SysCall::Mkdir, SysCall::Unlink};
+    return calls;
+}
+inline const std::vector<int>& sweptErrnos() {
+    static const std::vector<int> errnos{ENOMEDIUM, ENOSPC, EIO, EROFS};
+    return errnos;
+}
+
+// Runs the procedure once in a fresh world, with an optional fault. With counts, the system
+// calls of each kind the procedure made.
+inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const Variant& variant,
+                       int* operations = nullptr, std::map<SysCall, int>* counts = nullptr) {
+    World w(variant);
     p.prepare(w);
+    w.plantHostileEntries();
     Outcome out;
     out.datafolder = w.m.s.datafolder;
     // What the preparation did (loading windows) is not part of the procedure.
     const int base = w.disk.callCount();
-    out.before = snapshot(w.dir.path());
+    std::map<SysCall, int> baseCalls;
+    for (SysCall call : sweptCalls()) baseCalls[call] = w.calls.count(call);
+    // Links name the marker's folder, which is another in each world.
+    auto inWorld = [&](Snapshot snap) {
+        for (auto& [path, entry] : snap)
+            if (entry.rfind("link:" + w.outside.path(), 0) == 0)
+                entry = "link:<outside>" + entry.substr(5 + w.outside.path().size());
+        return snap;
+    };
+    out.before = inWorld(snapshot(w.dir.path()));
+    out.outsideBefore = snapshot(w.outside.path(), true);
     int okAnswers = 0;
     bool cleared = false;
     w.boxes.onShow([&](const FakeBoxes::Shown& shown) {
@@ -237,19 +323,33 @@ inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const D
         bool faultBox = c && shown.buttons == BoxButtons::OkCancel && shown.text.size() > ask.size() &&
                         shown.text.compare(shown.text.size() - ask.size(), ask.size(), ask) == 0;
         if (faultBox) {
-            if (c->answer == BoxAnswer::Ok && c->persistent && !cleared && ++okAnswers >= kRetriesBeforeTheDiskIsBack) {
+            BoxAnswer answer = c->answer;
+            if (answer == BoxAnswer::Ok) ++okAnswers;
+            if (answer == BoxAnswer::Ok && c->lasting == Lasting::UntilTwoOks && !cleared &&
+                okAnswers >= kRetriesBeforeTheDiskIsBack) {
                 w.disk.clearFaults();  // the disk is back
+                w.calls.clearFaults();
                 cleared = true;
             }
-            w.boxes.answer(c->answer);
+            if (answer == BoxAnswer::Ok && c->lasting == Lasting::Forever && okAnswers > kRetriesBeforeGivingUp)
+                answer = BoxAnswer::Cancel;  // the learner gives up
+            w.boxes.answer(answer);
             return;
         }
         if (p.answer) p.answer(w, shown);
     });
-    if (c) {
+    if (c && c->inside) {
+        FaultySystemCalls::Fault f;
+        f.call = *c->inside;
+        f.at = baseCalls[*c->inside] + c->failAt;
+        f.err = c->errnum;
+        f.lasting = c->lasting != Lasting::Once;
+        f.shortWrite = f.call == SysCall::Write && f.err == ENOSPC;
+        w.calls.fail(f);
+    } else if (c) {
         FaultyDisk::Fault f;
         f.number = c->number;
-        if (c->persistent) {
+        if (c->lasting != Lasting::Once) {
             f.fromCall = base + c->failAt;
             f.times = -1;
         } else {
@@ -264,22 +364,38 @@ inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const D
     } catch (const std::exception& e) {
         out.failure = e.what();
     }
-    out.faults = w.disk.faultsThrown();
+    out.faults = c && c->inside ? w.calls.faultsInjected() : w.disk.faultsThrown();
+    for (const auto& failed : w.calls.failed()) out.faultPaths.push_back(failed.path);
     out.operations = w.disk.callCount() - base;
     out.calls.assign(w.disk.calls().begin() + base, w.disk.calls().end());
-    w.disk.clearFaults();
-    // Unguarded procedures have no retry of their own: the learner does it again.
-    if (c && !out.ended && out.failure.empty() && (!p.guardedSteps || p.again) && c->answer == BoxAnswer::Ok) {
+    if (counts)
+        for (SysCall call : sweptCalls()) (*counts)[call] = w.calls.count(call) - baseCalls[call];
+    // A fault for ever stays for what the learner does next; any other is gone by then.
+    if (!c || c->lasting != Lasting::Forever) {
+        w.disk.clearFaults();
+        w.calls.clearFaults();
+    }
+    // Unguarded procedures have no retry of their own: the learner does it again, once the
+    // disk is back; a learner whose disk stays out for good gives up instead.
+    if (c && !out.ended && out.failure.empty() && (!p.guardedSteps || p.again) && c->answer == BoxAnswer::Ok &&
+        c->lasting != Lasting::Forever) {
         try {
             (p.again ? p.again : p.run)(w);
+        } catch (const ProgramEnded&) {
+            out.ended = true;
         } catch (const std::exception& e) {
             out.failure = std::string("running again: ") + e.what();
         }
     }
     if (operations) *operations = out.operations;
-    out.after = snapshot(w.dir.path());
     out.state = p.state ? p.state(w) : std::string();
     out.boxes = w.boxes.shown();
+    // The program ends, now or later, as the process ends: what it leaves is what the next
+    // start finds.
+    w.calls.clearFaults();
+    w.real.endOfProgram();
+    out.after = inWorld(snapshot(w.dir.path()));
+    out.outsideAfter = snapshot(w.outside.path(), true);
     return out;
 }
 
@@ -287,11 +403,18 @@ inline Outcome runOnce(const Procedure& p, const std::optional<Case>& c, const D
 inline std::string check(const Procedure& p, const Case& c, const Outcome& clean, const Outcome& o) {
     std::ostringstream bad;
     if (!o.failure.empty()) bad << "stopped by " << o.failure << "; ";
-    auto react = [&](int number) {
+    const std::string firstPath = o.faultPaths.empty() ? std::string() : o.faultPaths.front();
+    auto reactOn = [&](int number, const std::string& path) {
+        if (c.inside && p.reactionOnPath) return p.reactionOnPath(o.datafolder, number, path);
         if (!p.reactionAt) return p.reaction(o.datafolder, number);
         return p.reactionAt(o.datafolder, number, clean.calls, c.failAt);
     };
+    auto react = [&](int number) { return reactOn(number, firstPath); };
     const Box expected = react(c.number);
+    // A system call that stays failing fails on other paths too, each with its own box.
+    std::vector<Box> faultReactions{expected};
+    if (c.inside)
+        for (const auto& path : o.faultPaths) faultReactions.push_back(reactOn(c.number, path));
 
     // Boxes: the procedure's own, the one the fault brings, the disk box again for a file
     // left closed, or a declared follow-up.
@@ -305,10 +428,10 @@ inline std::string check(const Procedure& p, const Case& c, const Outcome& clean
     bool endAllowed = false;
     for (const auto& b : o.boxes) {
         auto matches = [&](const Box& e) { return b.text == e.text && b.buttons == e.buttons && b.icon == e.icon; };
-        if (matches(expected)) {
+        if (auto r = std::find_if(faultReactions.begin(), faultReactions.end(), matches); r != faultReactions.end()) {
             ++faultBoxes;
             if (b.title != kProgramTitle) bad << "fault box titled \"" << b.title << "\"; ";
-            if (&b == last && expected.ends) endAllowed = true;
+            if (&b == last && r->ends) endAllowed = true;
             continue;
         }
         if (matches(react(errnum::BadFileNameOrNumber))) continue;  // a file left closed
@@ -328,50 +451,47 @@ inline std::string check(const Procedure& p, const Case& c, const Outcome& clean
     if (o.ended && !endAllowed) bad << "the program ended where it must not; ";
     if (!o.ended && expected.ends && faultBoxes > 0) bad << "the program went on after \"" << expected.text << "\"; ";
 
-    // Nothing outside data/ changes.
+    // Nothing outside data/ changes: in the temporary folder, and the marker outside it.
     for (const auto& [path, bytes] : o.after)
         if (path.rfind("/data", 0) != 0 && (!o.before.count(path) || o.before.at(path) != bytes))
             bad << "written outside data: " << path << "; ";
     for (const auto& [path, bytes] : o.before)
         if (path.rfind("/data", 0) != 0 && !o.after.count(path)) bad << "removed outside data: " << path << "; ";
+    if (o.outsideAfter != o.outsideBefore) bad << "written outside the data folder: the marker changed; ";
 
-    // OK with the fault gone: exactly as without the fault.
-    const bool cleanRun = c.answer == BoxAnswer::Ok && !o.ended;
-    auto dropTemp = [](const Snapshot& s) {
-        Snapshot t;
-        for (const auto& [k, v] : s)
-            if (!(k.size() > 4 && k.compare(k.size() - 4, 4, ".new") == 0)) t[k] = v;
-        return t;
-    };
-    Snapshot after = dropTemp(o.after);
+    // OK with the fault gone: exactly as without the fault, new files of replacements included.
+    const bool cleanRun = c.answer == BoxAnswer::Ok && !o.ended && c.lasting != Lasting::Forever;
     if (cleanRun) {
-        if (after != dropTemp(clean.after)) bad << "files differ from a run without the fault; ";
+        if (o.after != clean.after) bad << "files differ from a run without the fault; ";
         if (o.state != clean.state) bad << "state \"" << o.state << "\" differs from \"" << clean.state << "\"; ";
         return bad.str();
     }
 
-    // Cancel, or the end: every file holds what whole steps wrote, nothing torn.
-    const bool mayHaveSkipped = c.answer == BoxAnswer::Cancel && expected.buttons == BoxButtons::OkCancel;
+    // Cancel, a learner who gives up, or the end: every file holds what whole steps wrote.
+    const bool mayHaveSkipped =
+        (c.answer == BoxAnswer::Cancel || c.lasting == Lasting::Forever) && expected.buttons == BoxButtons::OkCancel;
     std::set<std::string> paths;
-    for (const auto& [k, v] : after) paths.insert(k);
+    for (const auto& [k, v] : o.after) paths.insert(k);
     for (const auto& [k, v] : o.before) paths.insert(k);
     for (const auto& path : paths) {
         if (path.rfind("/data/", 0) != 0) continue;
         std::string name = path.substr(6);
         auto had = o.before.find(path);
-        auto now = after.find(path);
+        auto now = o.after.find(path);
         auto want = clean.after.find(path);
         auto kind = p.kinds.find(name);
         if (kind == p.kinds.end()) {
-            bool same = (had == o.before.end()) == (now == after.end()) &&
+            bool same = (had == o.before.end()) == (now == o.after.end()) &&
                         (had == o.before.end() || had->second == now->second);
-            bool gone = p.deletesFirst && now == after.end() && want == clean.after.end();
-            if (!same && !gone) bad << name << " changed; ";
+            bool gone = p.deletesFirst && now == o.after.end() && want == clean.after.end();
+            if (same || gone) continue;
+            if (had == o.before.end()) bad << "left behind: " << name << "; ";
+            else bad << name << " changed; ";
             continue;
         }
-        if (now == after.end()) {
+        if (now == o.after.end()) {
             bool wasAbsent = had == o.before.end();
-            if (!wasAbsent && !p.deletesFirst) bad << name << " is gone; ";
+            if (!wasAbsent && !p.deletesFirst && kind->second != Kind::Deleted) bad << name << " is gone; ";
             continue;
         }
         const std::string& bytes = now->second;
@@ -379,59 +499,87 @@ inline std::string check(const Procedure& p, const Case& c, const Outcome& clean
         const std::string fresh = want == clean.after.end() ? std::string() : want->second;
         if (had != o.before.end() && bytes == old) continue;
         if (want != clean.after.end() && bytes == fresh) continue;
-        if (kind->second == Kind::Replaced) {
-            // A write skipped by Cancel leaves its line out; the end leaves old or new whole.
-            if (mayHaveSkipped && wholeLineSubsequence(bytes, fresh)) continue;
+        if (kind->second == Kind::Deleted) {
+            bad << name << " changed; ";
+        } else if (kind->second == Kind::Replaced) {
+            // Old or new, each whole, never a part: a skipped write leaves the old file.
             bool alternative = false;
             if (auto alt = p.alternatives.find(name); alt != p.alternatives.end())
-                for (const auto& other : alt->second)
-                    alternative =
-                        alternative || bytes == other || (mayHaveSkipped && wholeLineSubsequence(bytes, other));
+                for (const auto& other : alt->second) alternative = alternative || bytes == other;
             if (alternative) continue;
             bad << name << " torn: \"" << bytes << "\"; ";
         } else {
-            // Old lines kept, new ones whole, in order (a skipped write leaves one out).
+            // Old lines kept, new ones whole, in order (a skipped append leaves one out).
             std::string base = p.deletesFirst ? std::string() : old;
             bool keepsOld = bytes.compare(0, base.size(), base) == 0;
             std::string added = keepsOld ? bytes.substr(base.size()) : bytes;
             std::string freshAdded = fresh.compare(0, base.size(), base) == 0 ? fresh.substr(base.size()) : fresh;
-            if (!keepsOld || !wholeLineSubsequence(added, freshAdded)) bad << name << " torn: \"" << bytes << "\"; ";
+            // Without a skipped step, the lines that got through are the first of the new ones.
+            bool whole = mayHaveSkipped ? wholeLineSubsequence(added, freshAdded)
+                                        : wholeLineSubsequence(added, freshAdded) &&
+                                              freshAdded.compare(0, added.size(), added) == 0;
+            if (!keepsOld || !whole) bad << name << " torn: \"" << bytes << "\"; ";
         }
     }
     return bad.str();
 }
 
 inline const std::vector<int>& numbers() {
-    static const std::vector<int> n{71, 52, 61, 70, 57};
+    static const std::vector<int> n{71, 52, 61, 70, 57, 53, 75, 76, 58, 67};
     return n;
 }
 
-// The whole sweep of one procedure. Returns the failures, one line each.
-inline std::vector<std::string> sweepAll(const Procedure& p, Figures& figures, const DiskWrap& wrap = {}) {
+// The faults of one operation or system call: once, until two OKs, for ever; OK and Cancel.
+inline std::vector<std::pair<Lasting, BoxAnswer>> lastingsAndAnswers(bool guarded) {
+    std::vector<std::pair<Lasting, BoxAnswer>> all{
+        {Lasting::Once, BoxAnswer::Ok}, {Lasting::UntilTwoOks, BoxAnswer::Ok}, {Lasting::Forever, BoxAnswer::Ok}};
+    // A procedure without a disk box has only OK to answer; with Cancel a fault that lasts
+    // until two OKs never clears, as one for ever.
+    if (guarded)
+        for (Lasting l : {Lasting::Once, Lasting::Forever}) all.push_back({l, BoxAnswer::Cancel});
+    return all;
+}
+
+// The whole sweep of one procedure: every operation failed in turn, or (inside) every system
+// call of the real disk. Returns the failures, one line each.
+inline std::vector<std::string> sweepAll(const Procedure& p, Figures& figures, const Variant& variant = {},
+                                         bool inside = false) {
     std::vector<std::string> failures;
     const Figures start = figures;
     int operations = 0;
-    Outcome clean = runOnce(p, std::nullopt, wrap, &operations);
+    std::map<SysCall, int> counts;
+    Outcome clean = runOnce(p, std::nullopt, variant, &operations, &counts);
     if (clean.ended || !clean.failure.empty()) {
         failures.push_back("the run without a fault does not finish: " + clean.failure);
         return failures;
     }
-    figures.operations += operations;
-    for (int at = 1; at <= operations; ++at)
-        for (int number : numbers())
-            for (bool persistent : {false, true})
-                for (BoxAnswer answer : {BoxAnswer::Ok, BoxAnswer::Cancel}) {
-                    // A procedure without a disk box has only OK to answer.
-                    if (answer == BoxAnswer::Cancel && !p.guardedSteps) continue;
-                    Case c{at, number, persistent, answer};
-                    Outcome o = runOnce(p, c, wrap);
-                    ++figures.cases;
-                    figures.faults += o.faults;
-                    std::string wrong = check(p, c, clean, o);
-                    if (!wrong.empty()) failures.push_back(p.name + ", " + describe(c) + ": " + wrong);
-                }
-    std::cout << "[sweep] " << p.name << ": " << operations << " operations, " << figures.cases - start.cases
-              << " cases, " << figures.faults - start.faults << " faults injected, " << failures.size() << " failing\n";
+    auto one = [&](const Case& c) {
+        Outcome o = runOnce(p, c, variant);
+        ++figures.cases;
+        figures.faults += o.faults;
+        std::string wrong = check(p, c, clean, o);
+        if (!wrong.empty()) failures.push_back(p.name + ", " + describe(c) + ": " + wrong);
+    };
+    int points = 0;
+    if (!inside) {
+        points = operations;
+        for (int at = 1; at <= operations; ++at)
+            for (int number : numbers())
+                for (auto [lasting, answer] : lastingsAndAnswers(p.guardedSteps))
+                    one(Case{at, number, lasting, answer, std::nullopt, 0});
+    } else {
+        for (SysCall call : sweptCalls())
+            for (int at = 1; at <= counts[call]; ++at) {
+                ++points;
+                for (int err : sweptErrnos())
+                    for (auto [lasting, answer] : lastingsAndAnswers(p.guardedSteps))
+                        one(Case{at, errorNumberFor(err, clean.datafolder), lasting, answer, call, err});
+            }
+    }
+    figures.operations += points;
+    std::cout << "[sweep] " << p.name << (inside ? " (inside the disk)" : "") << ": " << points
+              << (inside ? " system calls, " : " operations, ") << figures.cases - start.cases << " cases, "
+              << figures.faults - start.faults << " faults injected, " << failures.size() << " failing\n";
     return failures;
 }
 
@@ -459,13 +607,14 @@ public:
     bool atEnd(int f) override { return real_.atEnd(f); }
     void close(int f) override { real_.close(f); }
     void closeAll() override { real_.closeAll(); }
+    bool claimDataFolder(const std::string& d) override { return real_.claimDataFolder(d); }
 
 private:
     Disk& real_;
 };
 
-inline DiskWrap truncatingWriter() {
-    return [](Disk& real) { return std::make_unique<TruncatingWriter>(real); };
+inline Variant truncatingWriter() {
+    return {[](Disk& real) { return std::make_unique<TruncatingWriter>(real); }, {}, {}};
 }
 
 }  // namespace sweep

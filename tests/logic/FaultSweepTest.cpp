@@ -10,6 +10,8 @@
 #include "files/RecordLog.h"
 #include "files/RemovalList.h"
 #include "tests/logic/FaultSweep.h"
+#include "tests/logic/FaultyVariants.h"
+#include "tests/support/Replacements.h"
 
 namespace {
 
@@ -244,7 +246,7 @@ TEST(FaultSweepFinds, AReplacementLeftOpenIsDroppedByTheNextOne) {
     disk.close(fresh);
     EXPECT_NO_THROW(disk.closeAll());
     EXPECT_EQ(readFile(path), "Ann\r\n 5 \r\n");
-    EXPECT_FALSE(pathExists(path + ".new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
     try {
         disk.writeLine(stale, "late");
         ADD_FAILURE() << "the dropped file is still open";
@@ -269,7 +271,7 @@ TEST(FaultSweepFinds, ACloseAllDropsAReplacementThatLostALine) {
     }
     EXPECT_NO_THROW(disk.closeAll());
     EXPECT_EQ(readFile(path), "Ann\r\n 15 \r\n");
-    EXPECT_FALSE(pathExists(path + ".new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
 }
 
 std::string firstFew(const std::vector<std::string>& failures) {
@@ -284,6 +286,17 @@ TEST_P(FaultSweep, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
     Procedure p = GetParam()();
     sweep::Figures figures;
     auto failures = sweep::sweepAll(p, figures);
+    EXPECT_GT(figures.operations, 0);
+    EXPECT_GT(figures.faults, figures.cases / 2) << "the sweep injected too few faults";
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
+}
+
+// The same with the failure inside the real disk's own steps: a write cut short, a sync, a
+// rename, the making of a folder, an open or a read failing in the kernel.
+TEST_P(FaultSweep, EveryFaultInsideTheDiskGivesItsBoxAndLeavesWholeFiles) {
+    Procedure p = GetParam()();
+    sweep::Figures figures;
+    auto failures = sweep::sweepAll(p, figures, {}, true);
     EXPECT_GT(figures.operations, 0);
     EXPECT_GT(figures.faults, figures.cases / 2) << "the sweep injected too few faults";
     EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
@@ -304,6 +317,76 @@ TEST(FaultSweepChecker, FindsAUserFileTornByAWriterThatTruncatesInPlace) {
         bool torn = false;
         for (const auto& f : failures) torn = torn || f.find("user.txt torn") != std::string::npos;
         EXPECT_TRUE(torn) << firstFew(failures);
+    }
+}
+
+// Each check of the sweep finds, on a deliberately faulty disk, what it is there for; and only
+// in the cases that are there for it.
+struct FaultyCase {
+    const char* what;
+    Procedure (*procedure)();
+    sweep::Variant variant;
+    bool inside;         // the system calls swept, rather than the disk's operations
+    const char* finds;   // in the failure of some case
+    const char* onlyIn;  // every failing case's description holds one of these, separated by '|'
+};
+
+bool holdsOneOf(const std::string& text, const std::string& choices) {
+    std::size_t at = 0;
+    while (at <= choices.size()) {
+        std::size_t bar = choices.find('|', at);
+        std::string choice = choices.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+        if (text.find(choice) != std::string::npos) return true;
+        if (bar == std::string::npos) break;
+        at = bar + 1;
+    }
+    return false;
+}
+
+TEST(FaultSweepChecker, EachCheckFindsItsFaultyDisk) {
+    const FaultyCase cases[] = {
+        {"a user file without the line whose write was cancelled: old or new, whole",
+         &newLearner,
+         {variant::disk<variant::LineSkippingWriter>(), {}, {}},
+         false,
+         "user.txt torn",
+         "Cancel|for ever, OK"},
+        {"the new file of a failed replacement left behind: the new files count",
+         &newLearner,
+         {{}, variant::calls<variant::LeavesNewFiles>(), {}},
+         true,
+         "left behind: .user.txt.",
+         "write |fsync |rename "},
+        {"a replacement written through a link in data: the marker outside",
+         &overwrite,
+         {{}, variant::calls<variant::FixedNewFileName>(), {}},
+         false,
+         "the marker changed",
+         "op "},
+        {"errors the disk gives called a missing disk: 53, 58, 67, 75, 76 injected",
+         &moduleList,
+         {{}, {}, variant::disk<variant::LumpingErrors>()},
+         false,
+         "no box for the fault",
+         "error 53|error 58|error 67|error 75|error 76"},
+        {"a failed sync taken for success: faults inside the disk",
+         &writeRecord,
+         {{}, variant::calls<variant::IgnoresSyncErrors>(), {}},
+         true,
+         "no box for the fault",
+         "fdatasync |fsync "},
+    };
+    for (const FaultyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Procedure p = c.procedure();
+        sweep::Figures figures;
+        auto failures = sweep::sweepAll(p, figures, c.variant, c.inside);
+        bool found = false;
+        for (const auto& f : failures) {
+            found = found || f.find(c.finds) != std::string::npos;
+            EXPECT_TRUE(holdsOneOf(f.substr(0, f.find(": ")), c.onlyIn)) << f;
+        }
+        EXPECT_TRUE(found) << firstFew(failures);
     }
 }
 

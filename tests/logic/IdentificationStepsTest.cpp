@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "IdentificationFixture.h"
+#include "tests/support/Replacements.h"
 #include "tests/support/TestName.h"
 
 // One disk error (71) at one step of Init, answered with Cancel: Init goes on at the step its
@@ -124,22 +125,30 @@ const StepCase kCases[] = {
          EXPECT_EQ(t.m.s.username, "Bea");
          t.expectTwoModules();
      }},
-    {"9: name line skipped",
+    // A user file without one of its lines is never made: the next start asks again.
+    {"9: name line skipped, no user file",
      Start::Fresh,
      5,
      DiskOp::WriteLine,
      {A::Ok, A::Cancel},
      {kNoData, kAskName, kDiskBox},
      false,
-     [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), " 15 \r\n"); }},
-    {"10: limit line skipped",
+     [](InitStepTest& t) {
+         EXPECT_EQ(t.userBytes(), "<none>");
+         EXPECT_TRUE(replacementsIn(t.data()).empty());
+         t.expectTwoModules();
+     }},
+    {"10: limit line skipped, no user file",
      Start::Fresh,
      6,
      DiskOp::WriteLine,
      {A::Ok, A::Cancel},
      {kNoData, kAskName, kDiskBox},
      false,
-     [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), "Bea\r\n"); }},
+     [](InitStepTest& t) {
+         EXPECT_EQ(t.userBytes(), "<none>");
+         EXPECT_TRUE(replacementsIn(t.data()).empty());
+     }},
     {"11: close skipped, the module list follows",
      Start::Fresh,
      7,
@@ -210,22 +219,22 @@ const StepCase kCases[] = {
          EXPECT_EQ(t.m.s.username, "Bea");
          t.expectTwoModules();
      }},
-    {"22: name line skipped after deleting",
+    {"22: name line skipped after deleting, no user file",
      Start::Overwrite,
      8,
      DiskOp::WriteLine,
      {A::No, A::Yes, A::Cancel},
      {kWelcomeAnn, kOverwrite, kAskName, kDiskBox},
      false,
-     [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), " 15 \r\n"); }},
-    {"23: limit line skipped after deleting",
+     [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), "<none>"); }},
+    {"23: limit line skipped after deleting, no user file",
      Start::Overwrite,
      9,
      DiskOp::WriteLine,
      {A::No, A::Yes, A::Cancel},
      {kWelcomeAnn, kOverwrite, kAskName, kDiskBox},
      false,
-     [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), "Bea\r\n"); }},
+     [](InitStepTest& t) { EXPECT_EQ(t.userBytes(), "<none>"); }},
     {"24: close skipped after deleting, the module list follows",
      Start::Overwrite,
      10,

@@ -4,6 +4,7 @@
 
 #include "IdentificationFixture.h"
 #include "files/Identification.h"
+#include "tests/support/Replacements.h"
 
 namespace {
 using Kind = FakeBoxes::Kind;
@@ -32,7 +33,7 @@ TEST_F(InitTest, AFreshFolderGetsADataFolderAndAUserFileWithTheDefaultLimit) {
     expectBox(boxes.shown()[0], "The disk contains no user data.", "Vantaro", BoxButtons::Ok);
     expectNameBox(boxes.shown()[1]);
     EXPECT_EQ(readFile(user()), "Bea\r\n 15 \r\n");
-    EXPECT_FALSE(pathExists(data("user.txt.new")));
+    EXPECT_TRUE(replacementsIn(data()).empty());
     EXPECT_EQ(m.s.username, "Bea");
     expectTwoModules();
     EXPECT_EQ(end.ends, 0);
@@ -160,7 +161,7 @@ TEST_F(InitTest, AnEmptyNameOrCancelEndsWithoutWritingTheUserFile) {
     initEnds();
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kNoData, kAskName}));
     EXPECT_FALSE(pathExists(user()));
-    EXPECT_FALSE(pathExists(data("user.txt.new")));
+    EXPECT_TRUE(replacementsIn(data()).empty());
     EXPECT_EQ(disk.count(DiskOp::Open), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ProgramError.h"
 #include "platform/testing/TempFolder.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/Replacements.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(PosixDiskPendingClose, TheNewContentIsTheFileAtTheFinish) {
     EXPECT_NE(ticket, 0);
     disk->finishClose(ticket);
     EXPECT_EQ(readFile(user()), "New\r\n");
-    EXPECT_FALSE(pathExists(user() + ".new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
     disk->finishClose(ticket);  // finished already: nothing more happens
     EXPECT_EQ(readFile(user()), "New\r\n");
 }
@@ -91,7 +92,7 @@ TEST_F(PosixDiskPendingClose, AFailedCloseIsReportedAtTheFinish) {
     writeFile(user() + "/inside.txt", "x");
     int ticket = disk->beginClose(f);
     EXPECT_EQ(errorOf([&] { disk->finishClose(ticket); }), 75);
-    EXPECT_FALSE(pathExists(user() + ".new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
     EXPECT_EQ(readFile(user() + "/inside.txt"), "x");
 }
 
@@ -111,7 +112,7 @@ TEST_F(PosixDiskPendingClose, TheDisksEndFinishesWhatIsPending) {
     replaceUserFile("New");
     disk.reset();
     EXPECT_EQ(readFile(user()), "New\r\n");
-    EXPECT_FALSE(pathExists(user() + ".new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
 }
 
 TEST_F(PosixDiskPendingClose, PendingCloseFinishesAtTheLatestOutOfScope) {
@@ -121,7 +122,7 @@ TEST_F(PosixDiskPendingClose, PendingCloseFinishesAtTheLatestOutOfScope) {
         PendingClose pending(*disk, f);
     }
     EXPECT_EQ(readFile(user()), "New\r\n");
-    EXPECT_FALSE(pathExists(user() + ".new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
 }
 
 // A moved pending close is finished once, by its new owner.
@@ -159,5 +160,5 @@ TEST_F(PosixDiskPendingClose, TheProgramEndFinishesWhatIsPending) {
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readFile(user()), "New\r\n");
-    EXPECT_FALSE(pathExists(user() + ".new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
 }

@@ -10,6 +10,7 @@
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/TempFolder.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/Replacements.h"
 
 namespace {
 class PosixDiskTest : public ::testing::Test {
@@ -80,7 +81,7 @@ TEST_F(PosixDiskTest, OutputReplacesTheFileOnlyAtClose) {
     disk.writeLine(f, " 15 ");
     disk.close(f);
     EXPECT_EQ(readFile(dir / "user.txt"), "New\r\n 15 \r\n");
-    EXPECT_FALSE(pathExists(dir / "user.txt.new"));
+    EXPECT_TRUE(replacementsIn(dir.path()).empty());
 }
 
 TEST_F(PosixDiskTest, ErrorNumbersOfTheFileSystem) {
@@ -158,18 +159,33 @@ TEST_F(PosixDiskTest, CloseAllClosesEveryFile) {
 }
 
 TEST_F(PosixDiskTest, AWriteCutShortByAFullDiskLeavesNoHalfLine) {
-    for (OpenMode mode : {OpenMode::Append, OpenMode::Output}) {
-        SCOPED_TRACE(mode == OpenMode::Append ? "append" : "output");
+    // The line that failed is tried again, or the writer goes on without it.
+    struct Case {
+        OpenMode mode;
+        bool again;
+        std::string after;
+    };
+    const Case cases[] = {
+        {OpenMode::Append, false, "old\r\n12345678\r\nnext\r\n"},
+        {OpenMode::Append, true, "old\r\n12345678\r\nabcdefgh\r\nnext\r\n"},
+        // A replacement without one of its lines never becomes the file.
+        {OpenMode::Output, false, "old\r\n"},
+        {OpenMode::Output, true, "12345678\r\nabcdefgh\r\nnext\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode == OpenMode::Append ? "append" : "output") + (c.again ? ", again" : ""));
         std::string path = dir / "log.txt";
-        writeFile(path, "");
-        int f = disk.open(path, mode);
+        writeFile(path, "old\r\n");
+        int f = disk.open(path, c.mode);
         disk.writeLine(f, "12345678");  // 10 bytes with CR LF
         {
-            FileSizeLimit limit(14);
+            FileSizeLimit limit(18);
             EXPECT_NE(errorOf([&] { disk.writeLine(f, "abcdefgh"); }), 0);
         }
+        if (c.again) disk.writeLine(f, "abcdefgh");
         disk.writeLine(f, "next");
         disk.close(f);
-        EXPECT_EQ(readFile(path), "12345678\r\nnext\r\n");
+        EXPECT_EQ(readFile(path), c.after);
+        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"log.txt"});
     }
 }

@@ -97,3 +97,34 @@ TEST_F(StartupTest, WithoutACommandLineTheProgramFolderIsTheContentFolder) {
     Main(m, drive, form1);
     EXPECT_EQ(m.s.contentfolder, "/opt/vantaro");
 }
+
+// A second program on a data folder in use says so and ends with status 1, before any window;
+// the first one keeps the folder. A folder given up is free again.
+TEST_F(StartupTest, ADataFolderInUseByAnotherProgramGivesItsBoxAndEndsTheSecond) {
+    drive.answer = dir.path();
+    Main(m, drive, form1);
+    ASSERT_EQ(form1.calls.size(), 3u);
+
+    PlainWorld second;
+    FakeDrive drive2;
+    FakeForm1 window2;
+    drive2.answer = dir.path() + "/";
+    EXPECT_THROW(Main(second.m, drive2, window2), ProgramEnded);
+    ASSERT_EQ(second.boxes.shown().size(), 1u);
+    EXPECT_EQ(second.boxes.last().text, "This data folder is in use by another Vantaro window.");
+    EXPECT_EQ(second.boxes.last().title, "Vantaro");
+    EXPECT_EQ(second.boxes.last().icon, BoxIcon::Critical);
+    EXPECT_EQ(second.boxes.last().buttons, BoxButtons::Ok);
+    EXPECT_EQ(second.end.lastStatus, 1);
+    EXPECT_TRUE(window2.calls.empty());
+
+    // Another folder is no obstacle.
+    TempFolder other;
+    PlainWorld third;
+    FakeDrive drive3;
+    FakeForm1 window3;
+    drive3.answer = other.path();
+    Main(third.m, drive3, window3);
+    EXPECT_EQ(window3.calls.size(), 3u);
+    EXPECT_TRUE(third.boxes.shown().empty());
+}

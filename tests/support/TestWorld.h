@@ -8,6 +8,7 @@
 #include "platform/PosixDisk.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
+#include "platform/testing/FaultySystemCalls.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 
@@ -37,9 +38,22 @@ struct RealDisk {
 // Wraps the real disk, e.g. in a worse writer to show that a check bites; null for none.
 using DiskWrap = std::function<std::unique_ptr<Disk>(Disk& real)>;
 
+// Puts a layer between the real disk and the system calls, e.g. a worse one to show that a
+// check bites; null for none.
+using CallsWrap = std::function<std::unique_ptr<SystemCalls>(SystemCalls& real)>;
+
+// The real disk over system calls that fail on request, behind a disk that fails whole
+// operations on request; a write chosen to fail fails inside the real one.
 struct FaultyRealDisk {
-    explicit FaultyRealDisk(const DiskWrap& wrap = {})
-        : wrapped(wrap ? wrap(real) : nullptr), disk(wrapped ? *wrapped : real) {}
+    explicit FaultyRealDisk(const DiskWrap& wrap = {}, const CallsWrap& callsWrap = {})
+        : layer(callsWrap ? callsWrap(calls) : nullptr),
+          real(layer ? *layer : static_cast<SystemCalls&>(calls)),
+          wrapped(wrap ? wrap(real) : nullptr),
+          disk(wrapped ? *wrapped : real) {
+        disk.failWritesInside([this](int number) { calls.failNext(FaultySystemCalls::Call::Write, errnoFor(number)); });
+    }
+    FaultySystemCalls calls;
+    std::unique_ptr<SystemCalls> layer;
     PosixDisk real;
     std::unique_ptr<Disk> wrapped;
     FaultyDisk disk;

@@ -13,6 +13,7 @@
 #include "screens/Screens.h"
 #include "screens/Summary.h"
 #include "tests/logic/FaultSweep.h"
+#include "tests/support/Replacements.h"
 
 namespace {
 
@@ -94,6 +95,13 @@ Procedure unitStartWithTheDrill() {
         if (endsWith(path, ".skp") || call.op == DiskOp::CloseAll) return sweep::guarded(507, 508)(datafolder, error);
         return fileBox(datafolder + "content/Grammar/Unit 2.txt", error);  // the unit file
     };
+    // Inside the disk: the user file's new file and its folder's sync belong to the rewrite.
+    p.reactionOnPath = [](const std::string& datafolder, int error, const std::string& path) {
+        if (endsWith(path, ".skp")) return sweep::guarded(507, 508)(datafolder, error);
+        if (path.find("/content/") != std::string::npos)
+            return fileBox(datafolder + "content/Grammar/Unit 2.txt", error);
+        return fileBox(datafolder + "data/user.txt", error);
+    };
     p.ownBox = [](const std::string& text) { return text == "All the frames are removed from this deck."; };
     p.followUps = {sweep::unexpectedBox(508, errnum::InputPastEnd)};
     // The user file is flushed while the unit is read: a disk that stays out fails it too.
@@ -139,6 +147,7 @@ Procedure drillRemove() {
     p.reactionAt = [](const std::string& datafolder, int error, const std::vector<FaultyDisk::Call>&, int failAt) {
         return failAt <= 3 ? sweep::diskBox(507) : sweep::guarded(507, 508)(datafolder, error);
     };
+    p.reactionOnPath = [](const std::string&, int, const std::string&) { return sweep::diskBox(507); };
     p.kinds = {{"GrammarUnit 2.skp", Kind::Appended}};
     p.prepare = [base = p.prepare](World& w) {
         base(w);
@@ -158,6 +167,7 @@ Procedure drillStop() {
     Procedure p = unitStartWithTheDrill();
     p.name = "drill Stop, record written";
     p.reactionAt = {};
+    p.reactionOnPath = {};
     p.reaction = sweep::guarded(500, 501);
     p.followUps = {};
     p.kinds = {{"record.txt", Kind::Appended}, {"record.enc", Kind::Appended}};
@@ -187,6 +197,11 @@ Procedure practiceInit() {
             endsWith(path, "user.txt") ? datafolder + "data/user.txt" : datafolder + "content/Grammar/units.txt",
             error);
     };
+    p.reactionOnPath = [](const std::string& datafolder, int error, const std::string& path) {
+        return fileBox(
+            endsWith(path, "user.txt") ? datafolder + "data/user.txt" : datafolder + "content/Grammar/units.txt",
+            error);
+    };
     // With the disk out for good, the user file read after the unit list fails as well.
     p.ownBox = [](const std::string& text) {
         return text.rfind("The file ", 0) == 0 && text.find("data/user.txt, cannot be used.\r") != std::string::npos;
@@ -210,6 +225,7 @@ Procedure maintenanceDelete() {
     p.reaction = [](const std::string&, int) {
         return sweep::Box{"Error #504-Invalid filename", BoxButtons::Ok, BoxIcon::None, false};
     };
+    p.kinds = {{"GrammarUnit 1.skp", Kind::Deleted}};
     // The refresh after a failed delete may find the folder out of reach as well.
     p.ownBox = [](const std::string& text) {
         return text.rfind("The folder ", 0) == 0 && text.find(" cannot be listed: ") != std::string::npos;
@@ -265,6 +281,14 @@ TEST_P(FaultSweepWindows, EveryFaultGivesItsBoxAndLeavesWholeFiles) {
     EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
 }
 
+TEST_P(FaultSweepWindows, EveryFaultInsideTheDiskGivesItsBoxAndLeavesWholeFiles) {
+    Procedure p = GetParam()();
+    sweep::Figures figures;
+    auto failures = sweep::sweepAll(p, figures, {}, true);
+    EXPECT_GT(figures.faults, 0);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failing cases, the first:\n" << firstFew(failures);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, FaultSweepWindows,
                          ::testing::Values(&unitStart, &unitStartWithTheDrill, &drillRemove, &drillStop, &practiceInit,
                                            &maintenanceDelete),
@@ -285,7 +309,7 @@ TEST(FaultSweepWindowsFinds, ARewriteCutShortIsNotCommittedBySelectNewModule) {
     EXPECT_NE(w.boxes.last().text.find("user.txt, cannot be used."), std::string::npos) << w.boxes.last().text;
     button(screens(w).form2(), QStringLiteral("Command2"))->click();  // Select New Module
     EXPECT_EQ(readFile(w.data("user.txt")), "Ann\r\n 15 \r\n");
-    EXPECT_FALSE(pathExists(w.data("user.txt.new")));
+    EXPECT_TRUE(replacementsIn(w.dir / "data").empty());
     hideAll();
 }
 

@@ -26,6 +26,7 @@
 #include "screens/Form3.h"
 #include "screens/Maintenance.h"
 #include "screens/Screens.h"
+#include "tests/support/Replacements.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -100,11 +101,8 @@ protected:
             seen_.noticeShown = screens.form3Loaded() && screens.form3().isVisible();
             seen_.practiceShown = form.isVisible();
             // Written before the run; it becomes the file while the unit is read.
-            try {
-                seen_.userFile = readFile(userFile() + ".new");
-            } catch (const std::exception&) {
-                seen_.userFile = readFile(userFile());  // it has become the file already
-            }
+            seen_.userFile = replacementBeside(dir / "data");
+            if (seen_.userFile.empty()) seen_.userFile = readFile(userFile());  // it has become the file already
             seen_.unitnum = m.s.unitnum;
             return result;
         });
@@ -302,7 +300,7 @@ TEST_F(Form2Test, AUnitStartWritesTheLimitShowsTheNoticeAndKeepsTheScreenWhenNoR
         EXPECT_TRUE(form.isVisible());
         seen_.calls = 0;
     }
-    EXPECT_FALSE(pathExists(userFile() + ".new"));
+    EXPECT_TRUE(replacementsIn(dir / "data").empty());
     EXPECT_GE(disk.count(DiskOp::CloseAll), 4);
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -362,7 +360,7 @@ TEST_F(Form2Test, AUserFileThatCannotBeFinishedTakesTheStartBack) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(fluency.timer()->isActive());
     EXPECT_EQ(readFile(userFile()), "Ann\r\n 5 \r\n");
-    EXPECT_FALSE(pathExists(userFile() + ".new"));
+    EXPECT_TRUE(replacementsIn(dir / "data").empty());
 }
 
 TEST_F(Form2Test, HostileNamesAreRefusedAndNothingIsWritten) {

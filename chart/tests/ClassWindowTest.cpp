@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include "ClassSample.h"
+#include "SampleLog.h"
+#include "chart/view/ClassWindow.h"
+#include "platform/qt/Cp1252.h"
+#include "platform/testing/TempFolder.h"
+
+using namespace chart;
+
+namespace {
+const std::string kKey = "VTR";
+
+QString cell(const QTableView* view, int row, int column) {
+    return view->model()->index(row, column).data().toString();
+}
+int columnOf(const char* name) {
+    const std::vector<std::string>& columns = classColumns();
+    return static_cast<int>(std::find(columns.begin(), columns.end(), name) - columns.begin());
+}
+}  // namespace
+
+TEST(ClassWindow, ShowsEveryRowSortsAndOpensALearnersChart) {
+    TempFolder t;
+    chart::testing::writeClassFolder(t.path(), 30, kKey);
+    ClassSource source{t.path(), std::nullopt, kKey, 0, false};
+    ClassWindow window(source, loadClass(t.path(), std::nullopt, kKey, 0, false));
+    window.resize(1240, 740);
+    window.show();
+    QApplication::processEvents();
+    QTableView* view = window.tableView();
+    ASSERT_EQ(view->objectName(), QStringLiteral("learners"));
+    const ClassTable& table = window.table();
+    ASSERT_EQ(view->model()->rowCount(), static_cast<int>(table.rows.size()));
+    ASSERT_EQ(view->model()->columnCount(), static_cast<int>(classColumns().size()));
+    EXPECT_EQ(view->model()->headerData(columnOf("Decision due"), Qt::Horizontal).toString(),
+              QStringLiteral("Decision due"));
+    // At first in the table's order, each cell as the CSV has it.
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+        std::vector<std::string> cells = classCells(table.rows[static_cast<std::size_t>(r)]);
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c)
+            EXPECT_EQ(cell(view, r, c), fromCp1252(cells[static_cast<std::size_t>(c)])) << r << "," << c;
+    }
+    auto* status = window.findChild<QLabel*>(QStringLiteral("status"));
+    EXPECT_EQ(status->text(), QStringLiteral("30 learners, 36 rows, 12 decisions due"));
+
+    // A click on a header sorts by it, numbers as numbers: 3 runs before 14 and 20.
+    const int runs = columnOf("Runs");
+    QHeaderView* header = view->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(runs) + 5, header->height() / 2));
+    for (int r = 1; r < view->model()->rowCount(); ++r)
+        EXPECT_LE(cell(view, r - 1, runs).toInt(), cell(view, r, runs).toInt());
+    EXPECT_EQ(cell(view, 0, runs), QStringLiteral("3"));
+    // By the decision: the rows with one come first, by date; the empty ones last.
+    const int due = columnOf("Decision due");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(due) + 5, header->height() / 2));
+    for (int r = 0; r < 12; ++r) EXPECT_FALSE(cell(view, r, due).isEmpty()) << r;
+    for (int r = 12; r < view->model()->rowCount(); ++r) EXPECT_TRUE(cell(view, r, due).isEmpty()) << r;
+    for (int r = 1; r < 12; ++r) EXPECT_LE(cell(view, r - 1, due), cell(view, r, due));
+
+    // A double click on the first row (sorted) opens that learner's chart of that pair.
+    const int first = window.tableRowOf(0);
+    ASSERT_GE(first, 0);
+    const ClassRow& row = table.rows[static_cast<std::size_t>(first)];
+    EXPECT_EQ(cell(view, 0, columnOf("Folder")), QString::fromStdString(row.folder.relative));
+    QRect rect = view->visualRect(view->model()->index(0, 0));
+    // A double click is a press, a release and the second press, as a real mouse sends them.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    QList<ChartWindow*> charts = window.findChildren<ChartWindow*>();
+    ASSERT_EQ(charts.size(), 1);
+    ChartWindow* chart = charts.front();
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_TRUE(chart->isWindow());
+    const Pair& shown = chart->pairs().at(static_cast<std::size_t>(chart->currentPair()));
+    EXPECT_EQ(shown.module, row.module);
+    EXPECT_EQ(shown.unit, row.unit);
+    EXPECT_EQ(chart->log().path, row.folder.path + "/data/" + (first % 6 == 5 ? "record.enc" : "record.txt"));
+    chart->close();
+}
+
+TEST(ClassWindow, SavesTheTableAndReadsTheFolderAgain) {
+    TempFolder t;
+    chart::testing::writeClassFolder(t.path(), 4, kKey);
+    ClassWindow window(ClassSource{t.path(), std::nullopt, kKey, 0, false},
+                       loadClass(t.path(), std::nullopt, kKey, 0, false));
+    TempFolder out;
+    window.useSaveDialog([&](const QString&, const QString&, const QString&) { return out / "class.csv"; });
+    auto* save = window.findChild<QAction*>(QStringLiteral("saveCsv"));
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    save->trigger();
+    EXPECT_EQ(readFile(out / "class.csv"), classCsv(window.table()));
+    EXPECT_EQ(window.tableView()->model()->rowCount(), 4);
+
+    // A learner's folder copied in meanwhile shows after reading again.
+    makeFolder(t / "4c");
+    makeFolder(t / "4c/New");
+    makeFolder(t / "4c/New/data");
+    writeFile(t / "4c/New/data/record.txt", chart::testing::dailyLog("New", "Reading", "Words", 20400, {{5, 1}}));
+    window.findChild<QAction*>(QStringLiteral("reload"))->trigger();
+    EXPECT_EQ(window.tableView()->model()->rowCount(), 5);
+    EXPECT_EQ(cell(window.tableView(), 4, 0), QStringLiteral("New"));
+}
+
+// The class folder that the README's picture of the class view shows (scripts/render-chart-images.sh
+// takes it from the render folder).
+TEST(ChartDocImages, ClassFolderForThePicture) {
+    const std::string folder = std::string(VANTARO_RENDER_DIR) + "/chart-docs/class";
+    std::filesystem::remove_all(folder);
+    const std::vector<std::string> names = {"Amira", "Ben",  "Chloe", "Dev",   "Elif", "Finn",
+                                            "Grace", "Hugo", "Isla",  "Jonas", "Kaya", "Leo"};
+    auto expected = chart::testing::writeClassFolder(folder, static_cast<int>(names.size()), kKey, names);
+    ClassTable table = loadClass(folder, std::nullopt, kKey, 0, false);
+    EXPECT_EQ(table.learners, names.size());
+    EXPECT_EQ(table.rows.size(), expected.size());
+}

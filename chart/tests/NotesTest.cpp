@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "chart/logic/Calendar.h"
+#include "chart/logic/Notes.h"
+#include "platform/PosixDisk.h"
+#include "platform/ProgramError.h"
+#include "platform/testing/FaultyDisk.h"
+#include "platform/testing/TempFolder.h"
+
+using namespace chart;
+
+namespace {
+const int kNov12 = dayNumber(2026, 11, 12);
+}  // namespace
+
+TEST(ChartNotes, ReadsPhasesAndAimsOfEachPair) {
+    ChartNotes notes = parseNotes(
+        "phase\tGrammar\tCommas\t2026-11-12\tTimed practice\r\n"
+        "aim\tGrammar\tCommas\t40\t2026-12-04\r\n"
+        "phase\tGrammar\tCommas\t2026-11-02\tBaseline\r\n"
+        "phase\tMaths\tTimes-tables\t2026-11-12\tFlash cards\n"  // a lone LF ends a line too
+        "aim\tGrammar\tCommas\t.5\t2026-12-11\r\n");
+    std::vector<PhaseMark> phases = notes.phasesOf("Grammar", "Commas");
+    ASSERT_EQ(phases.size(), 2u);
+    EXPECT_EQ(phases[0].day, dayNumber(2026, 11, 2));  // sorted by day, not by line
+    EXPECT_EQ(phases[0].label, "Baseline");
+    EXPECT_EQ(phases[1].day, kNov12);
+    EXPECT_EQ(phases[1].label, "Timed practice");
+    auto aim = notes.aimOf("Grammar", "Commas");
+    ASSERT_TRUE(aim);
+    EXPECT_DOUBLE_EQ(aim->rate, 0.5);  // of two aims, the last line
+    EXPECT_EQ(aim->day, dayNumber(2026, 12, 11));
+    EXPECT_EQ(notes.phasesOf("Maths", "Times-tables").size(), 1u);
+    EXPECT_FALSE(notes.aimOf("Maths", "Times-tables"));
+    EXPECT_TRUE(notes.phasesOf("Grammar", "Full-stops").empty());
+    EXPECT_TRUE(notes.unreadLines().empty());
+}
+
+TEST(ChartNotes, LinesThatDoNotReadAreKeptAndCounted) {
+    struct Case {
+        const char* line;
+    } cases[] = {
+        {"phase\tGrammar\tCommas\t2026-11-31\tNo such day"},
+        {"phase\tGrammar\tCommas\t12/11/2026\tWrong date form"},
+        {"phase\tGrammar\tCommas\t2026-11-12"},                // a field short
+        {"phase\tGrammar\tCommas\t2026-11-12\tLabel\textra"},  // a field more
+        {"aim\tGrammar\tCommas\t0\t2026-12-04"},               // no rate above 0
+        {"aim\tGrammar\tCommas\t1e3\t2026-12-04"},             // not the rate form
+        {"aim\tGrammar\tCommas\t40\t2026-12-04 "},             // a blank after the date
+        {"Phase\tGrammar\tCommas\t2026-11-12\tCapital P"},
+        {"just some words a teacher typed"},
+    };
+    for (const Case& c : cases) {
+        ChartNotes notes = parseNotes(std::string("aim\tA\tB\t40\t2026-12-04\r\n") + c.line + "\r\n\r\n");
+        ASSERT_EQ(notes.notes.size(), 3u) << c.line;
+        EXPECT_EQ(notes.notes[1].kind, ChartNote::Kind::Other) << c.line;
+        EXPECT_EQ(notes.notes[1].line, c.line);
+        EXPECT_EQ(notes.unreadLines(), std::vector<std::size_t>{2}) << c.line;  // the empty line is no news
+    }
+}
+
+TEST(ChartNotes, ChangesKeepOnePhaseADayAndOneAimAPair) {
+    ChartNotes notes;
+    notes.addPhase("G", "C", kNov12, "First");
+    notes.addPhase("G", "C", kNov12 + 7, "Second");
+    notes.addPhase("G", "C", kNov12, "First, renamed");  // same day: takes its place
+    notes.addPhase("M", "T", kNov12, "Other pair");
+    std::vector<PhaseMark> phases = notes.phasesOf("G", "C");
+    ASSERT_EQ(phases.size(), 2u);
+    EXPECT_EQ(phases[0].label, "First, renamed");
+    EXPECT_TRUE(notes.removePhase("G", "C", kNov12 + 7));
+    EXPECT_FALSE(notes.removePhase("G", "C", kNov12 + 7));
+    EXPECT_EQ(notes.phasesOf("G", "C").size(), 1u);
+    EXPECT_EQ(notes.phasesOf("M", "T").size(), 1u);
+
+    // A file edited by hand may hold two aims of a pair: setting one leaves one.
+    ChartNotes twoAims = parseNotes("aim\tG\tC\t40\t2026-12-04\r\nx\r\naim\tG\tC\t50\t2026-12-11\r\n");
+    twoAims.setAim("G", "C", 60, kNov12);
+    ASSERT_EQ(twoAims.notes.size(), 2u);
+    EXPECT_EQ(noteLine(twoAims.notes[0]), "aim\tG\tC\t60\t2026-11-12");
+    EXPECT_EQ(noteLine(twoAims.notes[1]), "x");
+    EXPECT_TRUE(twoAims.removeAim("G", "C"));
+    EXPECT_FALSE(twoAims.aimOf("G", "C"));
+}
+
+TEST(ChartNotes, RewriteKeepsUnreadLinesByteForByte) {
+    TempFolder t;
+    const std::string path = t / "chart.txt";
+    // Bytes of Windows-1252 and of UTF-8, a control code and blanks: nothing of them changes.
+    const std::string odd1 = "Notes for Ann \xe9t\xe9 \x80 \x01 end ";
+    const std::string odd2 = "phase\tGrammar\tCommas\t2026-02-30\tno such day";
+    const std::string odd3 = "  \xc3\xa9t\xc3\xa9 in UTF-8";
+    writeFile(path, odd1 + "\r\nphase\tGrammar\tCommas\t2026-11-12\tTimed\r\n" + odd2 + "\r\n\r\n" + odd3 + "\r\n");
+    NotesFile file = readNotesFile(path);
+    ASSERT_TRUE(file.exists);
+    ASSERT_EQ(file.problem, "");
+    EXPECT_EQ(file.notes.unreadLines(), (std::vector<std::size_t>{1, 3, 5}));
+    file.notes.addPhase("Grammar", "Commas", kNov12 + 14, "Flash cards");
+    file.notes.setAim("Grammar", "Commas", 2.5, kNov12 + 21);
+    PosixDisk disk;
+    writeNotes(disk, path, file.notes);
+    EXPECT_EQ(readFile(path), odd1 + "\r\nphase\tGrammar\tCommas\t2026-11-12\tTimed\r\n" + odd2 + "\r\n\r\n" + odd3 +
+                                  "\r\nphase\tGrammar\tCommas\t2026-11-26\tFlash cards\r\n"
+                                  "aim\tGrammar\tCommas\t2.5\t2026-12-03\r\n");
+    EXPECT_FALSE(pathExists(path + ".new"));
+}
+
+TEST(ChartNotes, AFailedWriteLeavesTheOldNotes) {
+    TempFolder t;
+    const std::string path = t / "chart.txt";
+    const std::string old = "phase\tG\tC\t2026-11-12\tOld\r\n";
+    writeFile(path, old);
+    ChartNotes notes = parseNotes(old);
+    notes.addPhase("G", "C", kNov12 + 7, "New");
+    PosixDisk real;
+    struct Case {
+        DiskOp op;
+        int number;
+    } cases[] = {{DiskOp::Open, 70}, {DiskOp::WriteLine, 61}, {DiskOp::Close, 61}};
+    for (const Case& c : cases) {
+        FaultyDisk disk(real);
+        FaultyDisk::Fault fault;
+        fault.op = c.op;
+        fault.number = c.number;
+        disk.fail(fault);
+        try {
+            writeNotes(disk, path, notes);
+            ADD_FAILURE() << "no error from " << diskOpName(c.op);
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.number(), c.number);
+        }
+        EXPECT_EQ(readFile(path), old) << diskOpName(c.op);
+    }
+    // The next write goes through, and what failed before is not in it twice.
+    writeNotes(real, path, notes);
+    EXPECT_EQ(readFile(path), old + "phase\tG\tC\t2026-11-19\tNew\r\n");
+}
+
+TEST(ChartNotes, FileThatCannotBeReadIsNotReplaced) {
+    TempFolder t;
+    NotesFile missing = readNotesFile(t / "chart.txt");
+    EXPECT_FALSE(missing.exists);
+    EXPECT_EQ(missing.problem, "");
+    makeFolder(t / "chart.txt");  // not a file
+    NotesFile folder = readNotesFile(t / "chart.txt");
+    EXPECT_TRUE(folder.exists);
+    EXPECT_NE(folder.problem.find("Cannot read"), std::string::npos);
+}
+
+TEST(ChartNotes, TextsAndRatesANoteCanHold) {
+    EXPECT_EQ(noteTextProblem("The label", "Timed practice, 2 min"), "");
+    EXPECT_EQ(noteTextProblem("The label", "a\tb"), "The label holds a tab, which chart.txt cannot hold");
+    EXPECT_EQ(noteTextProblem("The label", "a\nb"), "The label holds a line end, which chart.txt cannot hold");
+    struct Case {
+        const char* text;
+        std::optional<double> rate;
+    } cases[] = {{"40", 40},
+                 {"2.5", 2.5},
+                 {".5", 0.5},
+                 {"0.25", 0.25},
+                 {"0", std::nullopt},
+                 {"-3", std::nullopt},
+                 {"4.", std::nullopt},
+                 {"1e3", std::nullopt},
+                 {"", std::nullopt},
+                 {"4,5", std::nullopt},
+                 {"1.2.3", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(parseRate(c.text), c.rate) << c.text;
+}

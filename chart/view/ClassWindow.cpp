@@ -1,0 +1,184 @@
+#include "chart/view/ClassWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "chart/logic/Calendar.h"
+#include "chart/logic/WriteFile.h"
+#include "platform/qt/Cp1252.h"
+
+namespace chart {
+namespace {
+
+constexpr int kSortRole = Qt::UserRole;
+constexpr int kRowRole = Qt::UserRole + 1;
+
+// What each column sorts by: numbers as numbers, dates by day; an empty cell sorts last.
+QVariant sortValue(const ClassRow& r, std::size_t column, const QString& shown) {
+    auto optional = [](const auto& value) { return value ? QVariant(*value) : QVariant(); };
+    switch (column) {
+        case 4:
+            return QVariant(static_cast<qulonglong>(r.runs));
+        case 5:
+            return r.lastRunDay ? QVariant(r.lastRunDay) : QVariant();
+        case 6:
+            return QVariant(r.lastRight);
+        case 7:
+            return QVariant(r.lastWrong);
+        case 8:
+            return optional(r.rightFactor);
+        case 9:
+            return optional(r.wrongFactor);
+        case 10:
+            return optional(r.aimMetDay);
+        case 11:
+            return r.decision ? QVariant(r.decision->sinceDay) : QVariant();
+        default:
+            return QVariant(shown.toCaseFolded());
+    }
+}
+
+}  // namespace
+
+ClassWindow::ClassWindow(ClassSource source, ClassTable table, QWidget* parent)
+    : QMainWindow(parent),
+      source_(std::move(source)),
+      table_(std::move(table)),
+      model_(new QStandardItemModel(this)),
+      view_(new QTableView(this)),
+      status_(new QLabel(this)) {
+    setWindowTitle(QStringLiteral("Vantaro chart: class"));
+    view_->setObjectName(QStringLiteral("learners"));
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
+    model_->setSortRole(kSortRole);
+    view_->setModel(model_);
+    view_->setSortingEnabled(true);
+    view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the table's own order at first
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->verticalHeader()->hide();
+    view_->horizontalHeader()->setStretchLastSection(true);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* hint = new QLabel(QStringLiteral("Double-click a row to open that learner's chart."), central);
+    layout->addWidget(hint);
+    layout->addWidget(view_, 1);
+    layout->addWidget(status_);
+    setCentralWidget(central);
+    buildMenus();
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (int row = tableRowOf(index.row()); row >= 0) openChart(row);
+    });
+    fill();
+    QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    resize(ChartWindow::fittedSize(shown ? shown->availableGeometry().size() : QSize(1280, 800)));
+}
+
+void ClassWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    QAction* save = file->addAction(QStringLiteral("Save as &CSV..."));
+    save->setObjectName(QStringLiteral("saveCsv"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(save, &QAction::triggered, this, [this] {
+        const QString caption = QStringLiteral("Save the class table as CSV"), name = QStringLiteral("class.csv");
+        const QString filter = QStringLiteral("CSV table (*.csv)");
+        std::string path = saveDialog_
+                               ? saveDialog_(caption, filter, name)
+                               : QFile::encodeName(QFileDialog::getSaveFileName(this, caption, name, filter, nullptr,
+                                                                                QFileDialog::DontUseNativeDialog))
+                                     .toStdString();
+        if (!path.empty()) saveCsv(path);
+    });
+    QAction* again = file->addAction(QStringLiteral("&Read the folder again"));
+    again->setObjectName(QStringLiteral("reload"));
+    again->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(again, &QAction::triggered, this, &ClassWindow::reload);
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("&Quit"));
+    quit->setObjectName(QStringLiteral("quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
+}
+
+void ClassWindow::fill() {
+    const std::vector<std::string>& columns = classColumns();
+    model_->clear();
+    model_->setColumnCount(static_cast<int>(columns.size()));
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        model_->setHeaderData(static_cast<int>(c), Qt::Horizontal, fromCp1252(columns[c]));
+    for (std::size_t r = 0; r < table_.rows.size(); ++r) {
+        const ClassRow& row = table_.rows[r];
+        std::vector<std::string> cells = classCells(row);
+        QList<QStandardItem*> items;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            // Folder names are the file system's bytes; the rest is the log's text.
+            QString shown = c == 1 ? QFile::decodeName(QByteArray::fromStdString(cells[c])) : fromCp1252(cells[c]);
+            auto* item = new QStandardItem(shown);
+            item->setData(sortValue(row, c, shown), kSortRole);
+            if (c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // The two cells a teacher looks for, in the chart's colours.
+            if (c == 11 && row.decision) {
+                item->setToolTip(fromCp1252(row.decision->text));
+                item->setForeground(QColor(150, 40, 180));
+            }
+            if (c == 10 && row.aimMetDay) item->setForeground(QColor(0, 140, 70));
+            if ((c == 10 && row.aimMetDay) || (c == 11 && row.decision)) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            items.push_back(item);
+        }
+        items.front()->setData(static_cast<int>(r), kRowRole);
+        model_->appendRow(items);
+    }
+    view_->resizeColumnsToContents();
+    status_->setText(fromCp1252(classStatus(table_)));
+}
+
+int ClassWindow::tableRowOf(int viewRow) const {
+    QVariant row = model_->data(model_->index(viewRow, 0), kRowRole);
+    return row.isValid() ? row.toInt() : -1;
+}
+
+ChartWindow* ClassWindow::openChart(int tableRow) {
+    if (tableRow < 0 || tableRow >= static_cast<int>(table_.rows.size())) return nullptr;
+    const ClassRow& row = table_.rows[static_cast<std::size_t>(tableRow)];
+    LoadedLog log = loadLog(row.folder.path, source_.preferEnciphered, source_.key,
+                            source_.content ? source_.content->known : KnownNames{});
+    if (!log.problem.empty()) {
+        QMessageBox::critical(this, windowTitle(), QString::fromLocal8Bit(log.problem.c_str()));
+        return nullptr;
+    }
+    auto* window = new ChartWindow(std::move(log), source_.content, source_.key, source_.fitDays, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto index = findPair(window->pairs(), row.module, row.unit);
+    if (index) window->choosePair(static_cast<int>(*index));
+    window->show();
+    return window;
+}
+
+bool ClassWindow::saveCsv(const std::string& path) {
+    if (writeFileBytes(path, classCsv(table_))) return true;
+    QMessageBox::critical(this, windowTitle(), QStringLiteral("Cannot write ") + QFile::decodeName(path.c_str()));
+    return false;
+}
+
+void ClassWindow::reload() {
+    table_ = loadClass(source_.folder, source_.content, source_.key, source_.fitDays, source_.preferEnciphered);
+    fill();
+}
+
+}  // namespace chart

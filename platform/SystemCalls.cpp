@@ -1,0 +1,6 @@
+#include "platform/SystemCalls.h"
+
+SystemCalls& systemCalls() {
+    static SystemCalls calls;
+    return calls;
+}

@@ -1,0 +1,308 @@
+// What the real disk does with files that are not what they seem, with failures inside its own
+// steps, and with a second program on the same data folder.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include "platform/PosixDisk.h"
+#include "platform/ProgramError.h"
+#include "platform/testing/FaultySystemCalls.h"
+#include "platform/testing/TempFolder.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/Replacements.h"
+
+namespace {
+
+using Call = FaultySystemCalls::Call;
+
+// A file outside the data folder whose bytes and time must stay as they are.
+struct Marker {
+    TempFolder outside;
+    std::string path = outside / "marker.txt";
+    struct stat before {};
+    Marker() {
+        writeFile(path, "precious\r\n");
+        ::stat(path.c_str(), &before);
+    }
+    bool untouched() const {
+        struct stat now {};
+        return ::stat(path.c_str(), &now) == 0 && readFile(path) == "precious\r\n" &&
+               now.st_mtim.tv_sec == before.st_mtim.tv_sec && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+    }
+};
+
+// Ends the test process instead of letting a blocked open hang the suite.
+struct Watchdog {
+    Watchdog() { ::alarm(20); }
+    ~Watchdog() { ::alarm(0); }
+};
+
+class PosixDiskSafety : public ::testing::Test {
+protected:
+    TempFolder dir;
+    Marker marker;
+    PosixDisk disk;
+    std::string datafolder = dir.path() + "/";
+    std::string data(const std::string& name) const { return dir / ("data/" + name); }
+    void SetUp() override {
+        makeFolder(dir / "data");
+        ASSERT_TRUE(disk.claimDataFolder(datafolder));
+    }
+};
+
+// What is planted where the program opens a file.
+struct Plant {
+    const char* what;
+    std::function<void(const std::string& at, const std::string& outside)> make;
+};
+
+const Plant kPlants[] = {
+    {"a link to a file outside",
+     [](const std::string& at, const std::string& outside) { ASSERT_EQ(::symlink(outside.c_str(), at.c_str()), 0); }},
+    {"a link to nothing",
+     [](const std::string& at, const std::string& outside) {
+         ASSERT_EQ(::symlink((outside + ".absent").c_str(), at.c_str()), 0);
+     }},
+    {"a named pipe", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    {"a socket",
+     [](const std::string& at, const std::string&) {
+         int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         at.copy(address.sun_path, sizeof address.sun_path - 1);
+         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(s);
+     }},
+};
+
+TEST_F(PosixDiskSafety, ALinkPipeOrSocketInDataIsRefusedAtOnceAndNothingIsWrittenElsewhere) {
+    Watchdog watchdog;
+    int n = 0;
+    for (const Plant& plant : kPlants)
+        for (OpenMode mode : {OpenMode::Input, OpenMode::Append}) {
+            SCOPED_TRACE(std::string(plant.what) + (mode == OpenMode::Input ? ", read" : ", appended"));
+            const std::string at = data("planted" + std::to_string(++n) + ".skp");
+            plant.make(at, marker.path);
+            EXPECT_EQ(errorOf([&] {
+                          int f = disk.open(at, mode);
+                          disk.writeLine(f, " 3 ");
+                      }),
+                      errnum::PathFileAccess);
+            EXPECT_TRUE(marker.untouched());
+            EXPECT_FALSE(pathExists(marker.path + ".absent"));
+        }
+}
+
+// A named pipe with a reader at its other end opens at once: it is refused all the same.
+TEST_F(PosixDiskSafety, APipeWithAReaderIsRefusedToo) {
+    Watchdog watchdog;
+    const std::string at = data("record.txt");
+    ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+    int reader = ::open(at.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(errorOf([&] { disk.open(at, OpenMode::Append); }), errnum::PathFileAccess);
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0);  // nothing was written into it
+    ::close(reader);
+}
+
+// The attack on the fixed name of the program before: a link where the new file went.
+TEST_F(PosixDiskSafety, AReplacementNeverWritesThroughALinkBesideIt) {
+    writeFile(data("user.txt"), "Ann\r\n 15 \r\n");
+    ASSERT_EQ(::symlink(marker.path.c_str(), data("user.txt.new").c_str()), 0);
+    int f = disk.open(data("user.txt"), OpenMode::Output);
+    disk.writeLine(f, "Ann");
+    disk.writeLine(f, " 5 ");
+    disk.close(f);
+    EXPECT_EQ(readFile(data("user.txt")), "Ann\r\n 5 \r\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(data("user.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_TRUE(marker.untouched());
+}
+
+// The file replaced may itself be a link: the link goes, what it points to stays.
+TEST_F(PosixDiskSafety, AReplacedLinkBecomesAFileOfItsOwn) {
+    ASSERT_EQ(::symlink(marker.path.c_str(), data("user.txt").c_str()), 0);
+    EXPECT_EQ(errorOf([&] { disk.open(data("user.txt"), OpenMode::Input); }), errnum::PathFileAccess);
+    int f = disk.open(data("user.txt"), OpenMode::Output);
+    disk.writeLine(f, "Bea");
+    disk.close(f);
+    EXPECT_EQ(readFile(data("user.txt")), "Bea\r\n");
+    EXPECT_TRUE(marker.untouched());
+}
+
+// A link in data is no file of the program's: a removal list that is a link is no list.
+TEST_F(PosixDiskSafety, ALinkInDataIsNoFileButOneOutsideIs) {
+    ASSERT_EQ(::symlink(marker.path.c_str(), data("GrammarUnit 1.skp").c_str()), 0);
+    EXPECT_FALSE(disk.fileExists(data("GrammarUnit 1.skp")));
+    makeFolder(dir / "content");
+    ASSERT_EQ(::symlink(marker.path.c_str(), (dir / "content/units.txt").c_str()), 0);
+    EXPECT_TRUE(disk.fileExists(dir / "content/units.txt"));
+}
+
+// Content lies outside data and may be links (a teacher's shared folder, an installed copy).
+TEST_F(PosixDiskSafety, ContentOutsideDataIsReadThroughALink) {
+    makeFolder(dir / "content");
+    ASSERT_EQ(::symlink(marker.path.c_str(), (dir / "content/modules.txt").c_str()), 0);
+    int f = disk.open(dir / "content/modules.txt", OpenMode::Input);
+    EXPECT_EQ(disk.readLine(f), "precious");
+    disk.close(f);
+}
+
+TEST_F(PosixDiskSafety, NewFilesHaveUniqueHiddenNamesAndTwoReplacementsDoNotMeet) {
+    PosixDisk other;
+    int a = disk.open(data("user.txt"), OpenMode::Output);
+    int b = other.open(data("user.txt"), OpenMode::Output);
+    disk.writeLine(a, "first");
+    other.writeLine(b, "second");
+    auto made = replacementsIn(dir / "data");
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& name : made) EXPECT_EQ(name[0], '.') << name;
+    other.close(b);
+    disk.close(a);
+    EXPECT_EQ(readFile(data("user.txt")), "first\r\n");
+    EXPECT_TRUE(replacementsIn(dir / "data").empty());
+}
+
+TEST(PosixDiskClaim, ASecondProgramCannotClaimTheFolderUntilTheFirstEnds) {
+    TempFolder dir, elsewhere;
+    const std::string datafolder = dir.path() + "/";
+    ASSERT_EQ(::symlink(dir.path().c_str(), (elsewhere / "learner").c_str()), 0);
+    {
+        PosixDisk first;
+        ASSERT_TRUE(first.claimDataFolder(datafolder));
+        PosixDisk second;
+        EXPECT_FALSE(second.claimDataFolder(datafolder));
+        // The same folder by another path (a link the learner chose) is the same folder.
+        EXPECT_FALSE(second.claimDataFolder(elsewhere / "learner/"));
+        EXPECT_TRUE(second.claimDataFolder(elsewhere.path() + "/"));
+    }
+    PosixDisk next;
+    EXPECT_TRUE(next.claimDataFolder(datafolder));
+}
+
+// The kernel frees the lock of a program that dies, however it dies.
+TEST_F(PosixDiskSafety, AKilledProgramLeavesItsFolderFree) {
+    TempFolder other;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        PosixDisk own;
+        char ok = own.claimDataFolder(other.path() + "/") ? 'y' : 'n';
+        (void)!::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, 'y');
+    PosixDisk here;
+    EXPECT_FALSE(here.claimDataFolder(other.path() + "/"));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(here.claimDataFolder(other.path() + "/"));
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST_F(PosixDiskSafety, TheClaimRemovesTheNewFilesOfAKilledProgramAndNothingElse) {
+    TempFolder other;
+    makeFolder(other / "data");
+    for (const char* name : {".user.txt.Ab3dE9.new", "user.txt.new", "user.txt", "GrammarUnit 1.skp", "notes.new"})
+        writeFile(other / (std::string("data/") + name), "x\r\n");
+    ASSERT_EQ(::symlink(marker.path.c_str(), (other / "data/.user.txt.Zz9zZ9.new").c_str()), 0);
+    PosixDisk held;
+    ASSERT_TRUE(held.claimDataFolder(other.path() + "/"));
+    EXPECT_EQ(entriesOf(other / "data"),
+              (std::vector<std::string>{".user.txt.Zz9zZ9.new", "GrammarUnit 1.skp", "notes.new", "user.txt"}));
+    EXPECT_TRUE(marker.untouched());
+}
+
+// A replacement whose commit fails inside its close: the new file goes at once, the old file
+// stays whole, and the close tried again makes the new content the file.
+TEST(PosixDiskFailures, ACloseThatFailsInsideRemovesTheNewFileAndCanBeTriedAgain) {
+    struct Case {
+        Call call;
+        int err;
+        int number;
+    } cases[] = {
+        {Call::Fsync, EIO, errnum::DeviceIO},            // the new file's sync
+        {Call::Rename, ENOSPC, errnum::DiskFull},        // the rename
+        {Call::Fsync, ENOMEDIUM, errnum::DiskNotReady},  // the second sync is the folder's
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(callName(c.call)) + " #" + std::to_string(index));
+        TempFolder dir;
+        FaultySystemCalls calls;
+        PosixDisk disk(calls);
+        writeFile(dir / "user.txt", "Ann\r\n 15 \r\n");
+        int f = disk.open(dir / "user.txt", OpenMode::Output);
+        disk.writeLine(f, "Ann");
+        disk.writeLine(f, " 5 ");
+        calls.fail({c.call, calls.count(c.call) + (index == 2 ? 2 : 1), c.err});
+        EXPECT_EQ(errorOf([&] { disk.close(f); }), c.number);
+        if (index < 2) {
+            EXPECT_EQ(readFile(dir / "user.txt"), "Ann\r\n 15 \r\n");
+        }
+        EXPECT_TRUE(replacementsIn(dir.path()).empty());
+        disk.close(f);
+        EXPECT_EQ(readFile(dir / "user.txt"), "Ann\r\n 5 \r\n");
+        EXPECT_TRUE(replacementsIn(dir.path()).empty());
+        ++index;
+    }
+}
+
+// A write cut short inside its call: the part that got through is taken back.
+TEST(PosixDiskFailures, AnAppendCutShortOrNotSyncedLeavesNoPartOfItsLine) {
+    for (bool shortWrite : {true, false}) {
+        SCOPED_TRACE(shortWrite ? "short write" : "sync fails");
+        TempFolder dir;
+        FaultySystemCalls calls;
+        PosixDisk disk(calls);
+        writeFile(dir / "record.txt", "old\r\n");
+        int f = disk.open(dir / "record.txt", OpenMode::Append);
+        if (shortWrite) {
+            calls.fail({Call::Write, calls.count(Call::Write) + 1, ENOSPC, false, true});
+        } else {
+            calls.fail({Call::Fdatasync, calls.count(Call::Fdatasync) + 1, EIO});
+        }
+        EXPECT_NE(errorOf([&] { disk.writeLine(f, "a new record line"); }), 0);
+        EXPECT_EQ(readFile(dir / "record.txt"), "old\r\n");
+        disk.writeLine(f, "a new record line");
+        disk.close(f);
+        EXPECT_EQ(readFile(dir / "record.txt"), "old\r\na new record line\r\n");
+    }
+}
+
+// A full disk at the replacement's first line: nothing is left behind for a box that ends it.
+TEST(PosixDiskFailures, AReplacementThatFailsLeavesNoNewFile) {
+    TempFolder dir;
+    FaultySystemCalls calls;
+    PosixDisk disk(calls);
+    int f = disk.open(dir / "user.txt", OpenMode::Output);
+    calls.fail({Call::Write, calls.count(Call::Write) + 1, ENOSPC});
+    EXPECT_EQ(errorOf([&] { disk.writeLine(f, "Ann"); }), errnum::DiskFull);
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{});
+}
+
+TEST(PosixDiskFailures, AFolderWhoseEntryCannotBeSyncedIsTakenBackSoTryingAgainMakesIt) {
+    TempFolder dir;
+    FaultySystemCalls calls;
+    PosixDisk disk(calls);
+    calls.fail({Call::Fsync, calls.count(Call::Fsync) + 1, ENOMEDIUM});
+    EXPECT_EQ(errorOf([&] { disk.createFolder(dir / "data"); }), errnum::DiskNotReady);
+    EXPECT_FALSE(pathExists(dir / "data"));
+    EXPECT_NO_THROW(disk.createFolder(dir / "data"));
+    EXPECT_TRUE(pathExists(dir / "data"));
+}
+
+}  // namespace
