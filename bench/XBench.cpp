@@ -76,6 +76,9 @@ private:
             if (n <= 0) break;
             written += static_cast<std::size_t>(n);
         } while (written < bytes);
+        // On the disk before the figures start, as a learner's log long since is: the first sync
+        // of an append would otherwise write the whole log out.
+        ::fsync(fd);
         ::close(fd);
     }
     TempFolder folder_;
