@@ -182,6 +182,7 @@ UnitStart startUnit(Learner& learner) {
 }
 
 struct SessionFigures {
+    double practiceShown = 0;  // the module click to the practice screen's first pixels
     double firstClick = 0;
     std::vector<double> laterClicks;
     std::vector<double> stops;  // Stop to the summary mapped
@@ -195,7 +196,8 @@ SessionFigures drill(Learner& learner, int laterClicks) {
     SessionFigures f;
     const ScreenPoint module = learner.place("Command1_0");
     s.quiet(kReadingMs);
-    s.clickAt(module);
+    const long long chosen = s.clickAt(module);
+    f.practiceShown = ms(s.shownAndDrawn("Practice", chosen).second.at - chosen);
     UnitStart first = startUnit(learner);
     f.firstClick = first.toScreen;
     f.peakMB = learner.peakMB();
@@ -299,17 +301,18 @@ void sessions(int count, Session run) {
 // The unit start clicked in the program itself: the first click in a fresh process and the later
 // ones, to the drill window's first pixels on the screen; Stop to the summary mapped, with a small
 // record log and with a 100 MB one (sessions in turn); the peak memory with the largest unit
-// started.
+// started; and, so that no wait is only moved, the module click to the practice screen's pixels.
 void BM_XUnitStart(benchmark::State& state) {
     guarded(state, [&](const XServer& server) {
         XObserver x(server.display());
         const DataFolder& smallLog = smallLogFolder();
         const DataFolder& bigLog = bigLogFolder();
-        std::vector<double> first, later, stopSmall, stopBig, peak;
+        std::vector<double> practice, first, later, stopSmall, stopBig, peak;
         for (auto _ : state) {
             sessions(kSessions, [&](int i) {
                 const bool big = i % 2 == 1;
                 SessionFigures f = programSession(x, server, big ? bigLog : smallLog);
+                practice.push_back(f.practiceShown);
                 first.push_back(f.firstClick);
                 later.insert(later.end(), f.laterClicks.begin(), f.laterClicks.end());
                 std::vector<double>& stops = big ? stopBig : stopSmall;
@@ -318,6 +321,7 @@ void BM_XUnitStart(benchmark::State& state) {
             });
             state.SetIterationTime(median(first) * 1e-3);
         }
+        state.counters["practice_shown_ms"] = median(practice);
         state.counters["first_click_ms"] = median(first);
         state.counters["later_click_ms"] = median(later);
         state.counters["stop_small_log_ms"] = median(stopSmall);
