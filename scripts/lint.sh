@@ -2,7 +2,8 @@
 # Runs clang-tidy with the project's .clang-tidy: by default on the C++ files changed since the
 # branch left main (committed or not, a changed header through the files that include it), with
 # --all on every source. Any finding fails. Uses the compile database of build/ (scripts/build.sh
-# makes it) and, for the fuzz targets, that of build-fuzz/, which it configures when missing.
+# makes it) and, for the fuzz targets, that of build-fuzz/, which it configures each time so that
+# a fuzz target added since the last configuration is in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -12,7 +13,7 @@ if [ ! -f build/compile_commands.json ]; then
   echo "lint: build/compile_commands.json is missing; run scripts/build.sh first" >&2
   exit 1
 fi
-[ -f build-fuzz/compile_commands.json ] || scripts/fuzz.sh --configure
+scripts/fuzz.sh --configure
 
 # One database of the sources in git, each file once (build/ first).
 mkdir -p build/lint
