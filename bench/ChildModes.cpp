@@ -2,8 +2,6 @@
 // the peak memory with the largest unit loaded.
 #include "bench/Child.h"
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -62,12 +60,6 @@ int startupMode(int argc, char** argv, const std::string& content, const std::st
     return app.exec();
 }
 
-long long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // The program on its practice screen, then (unless "none") with the largest unit started.
 int memoryMode(int argc, char** argv, const std::string& what, const std::string& content, const std::string& data) {
     QApplication app(argc, argv);
@@ -80,7 +72,7 @@ int memoryMode(int argc, char** argv, const std::string& what, const std::string
             return 1;
         }
     }
-    say("maxrss_kb", peakKilobytes());
+    say("maxrss_kb", ownPeakKilobytes());
     std::fflush(stdout);
     return 0;
 }

@@ -2,7 +2,6 @@
 // learner who answers its dialogs, and a line channel on which the bench asks where a control
 // is on the screen and what happened inside the program. The bench makes the clicks itself, as
 // a mouse does, and watches the screen; this side only looks and says.
-#include <sys/resource.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QFile>
@@ -136,7 +135,7 @@ private:
     void run(const std::string& command) {
         if (command.rfind("where ", 0) == 0) where(command.substr(6));
         else if (command == "marks") marks_.print();
-        else if (command == "rss") say("rss " + std::to_string(peakKilobytes()));
+        else if (command == "rss") say("rss " + std::to_string(ownPeakKilobytes()));
         else if (command == "memory") say("memory " + residentByKind());
         else if (command == "quit") {
             std::fflush(stdout);
@@ -157,11 +156,6 @@ private:
         say("none " + name);
     }
 
-    static long long peakKilobytes() {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_maxrss;
-    }
     // VmHWM, VmRSS, RssAnon, RssFile and RssShmem of /proc/self/status, in kB.
     static std::string residentByKind() {
         std::FILE* status = std::fopen("/proc/self/status", "r");

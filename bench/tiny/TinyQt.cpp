@@ -1,13 +1,13 @@
 // The floor of a Qt program's start: an application object, one small window shown, and the
 // first turn of the event loop. Prints the clock at that turn. With the argument "rss" it stays
 // a moment longer, so that its window is painted, and prints its peak memory.
-#include <sys/resource.h>
 #include <time.h>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
@@ -24,9 +24,16 @@ int main(int argc, char** argv) {
     });
     if (rss)
         QTimer::singleShot(300, &app, [&] {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            std::printf("maxrss_kb %ld\n", usage.ru_maxrss);
+            // The peak of this process's own memory: getrusage's ru_maxrss would hold the
+            // parent's as well, which Linux keeps across the exec of a spawned child.
+            long peak = 0;
+            if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+                char line[256];
+                while (std::fgets(line, sizeof line, status))
+                    if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::atol(line + 6);
+                std::fclose(status);
+            }
+            std::printf("maxrss_kb %ld\n", peak);
             std::fflush(stdout);
             app.quit();
         });
