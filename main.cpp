@@ -1,6 +1,6 @@
 #include <QApplication>
-#include <QStringList>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,14 +8,14 @@
 #include "core/Module1.h"
 #include "core/Startup.h"
 #include "desktop/ProgramIcon.h"
-#include "platform/qt/Cp1252.h"
 #include "screens/Drive.h"
 #include "screens/ProductionPlatform.h"
 #include "screens/Screens.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     // Answered before Qt starts, so that they work where no display is (over ssh, in a script).
-    switch (infoOption(std::vector<std::string>(argv + 1, argv + argc))) {
+    switch (infoOption(args)) {
         case InfoOption::Help:
             std::fputs(usageText().c_str(), stdout);
             return 0;
@@ -25,19 +25,26 @@ int main(int argc, char** argv) {
         case InfoOption::None:
             break;
     }
+    if (!displayAvailable(args, [](const char* name) { return std::getenv(name); })) {
+        std::fputs(kNoDisplayText, stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     useProgramIdentity("vantaro");
     // Every window ends the program from its own closing; hiding them all must not.
     app.setQuitOnLastWindowClosed(false);
 
     ProductionPlatform platform;
-    Services services = platform.services(toCp1252(app.arguments().mid(1).join(QLatin1Char(' '))));
+    // The content folder reaches the file system as the bytes the system gave, never converted;
+    // Qt has taken its own options out of argv by now.
+    Services services = platform.services(commandLineText(argc, argv));
     Module1 module1(services);
     Screens screens(module1);
+    int status = 0;
     {
         Drive drive(platform.boxes);
-        Main(module1, drive, screens);
+        status = Main(module1, drive, screens);
     }
-    if (!screens.form1Loaded()) return 0;
+    if (!screens.form1Loaded()) return status;
     return app.exec();
 }

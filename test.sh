@@ -37,12 +37,13 @@ skip() {
 }
 
 install_deps() { scripts/install-deps.sh; }
-build_normal() { scripts/build.sh build -DVANTARO_WERROR=ON; }
+# The tests and benchmarks are named: a build folder that run.sh made first leaves them out.
+build_normal() { scripts/build.sh build -DVANTARO_WERROR=ON -DVANTARO_TESTS=ON -DVANTARO_BENCH=ON; }
 run_tests() { ctest --test-dir build --output-on-failure -j"$jobs"; }
 check_format() { scripts/format.sh --check; }
 lint_all() { scripts/lint.sh --all; }
 sanitizers() {
-    scripts/build.sh build-asan -DVANTARO_SANITIZE=ON -DVANTARO_BENCH=OFF -DVANTARO_WERROR=ON
+    scripts/build.sh build-asan -DVANTARO_SANITIZE=ON -DVANTARO_BENCH=OFF -DVANTARO_WERROR=ON -DVANTARO_TESTS=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan --output-on-failure -j"$jobs"
 }

@@ -14,7 +14,7 @@
 #include "bench/ScriptedLearner.h"
 #include "core/Module1.h"
 #include "core/Startup.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "screens/Drive.h"
 #include "screens/Form1.h"
 #include "screens/ProductionPlatform.h"
@@ -40,7 +40,7 @@ int startupMode(int argc, char** argv, const std::string& content, const std::st
     Services services = platform.services(content);
     Module1 module1(services);
     Screens screens(module1);
-    ScriptedLearner learner(fromCp1252(data));
+    ScriptedLearner learner(qtPath(data));
     app.installEventFilter(&learner);
     {
         Drive drive(platform.boxes);

@@ -24,19 +24,18 @@
 #include "files/NumberForms.h"
 #include "platform/PosixDisk.h"
 #include "platform/ProgramError.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtBoxes.h"
+#include "platform/qt/QtText.h"
 
 namespace {
 
 void complain(const std::string& text) { std::fprintf(stderr, "vantaro-chart: %s\n", text.c_str()); }
 
-// A name from the command line, in the log's code page.
+// A name from the command line as text, as the log's names are read.
 std::optional<std::string> logName(const std::optional<std::string>& arg) {
     if (!arg) return std::nullopt;
-    return toCp1252(QString::fromLocal8Bit(arg->c_str()));
+    return textOf(QString::fromLocal8Bit(arg->c_str()));
 }
-
-std::string shown(const std::string& cp1252) { return fromCp1252(cp1252).toLocal8Bit().toStdString(); }
 
 // The pair the command line names (the first without --module and --unit); nothing, said on
 // standard error, when the log holds none that fits.
@@ -55,7 +54,7 @@ std::optional<chart::Pair> chosenPair(const chart::Options& o, const chart::Load
     auto index = chart::findPair(pairs, logName(o.module), logName(o.unit));
     if (!index) {
         std::string known;
-        for (const chart::Pair& p : pairs) known += "\n  " + shown(p.module) + " / " + shown(p.unit);
+        for (const chart::Pair& p : pairs) known += "\n  " + p.module + " / " + p.unit;
         complain("no runs of that module and unit in " + log.path + "; the log holds:" + known);
         return std::nullopt;
     }
@@ -75,11 +74,11 @@ int exportChart(const chart::Options& o, const chart::LoadedLog& log, const std:
     }
     if (!o.png.empty() || !o.svg.empty() || !o.pdf.empty()) {
         chart::Scene scene = chart::buildScene(input);
-        if (!o.png.empty() && !chart::renderImage(scene).save(QString::fromLocal8Bit(o.png.c_str()), "PNG"))
+        if (!o.png.empty() && !chart::renderImage(scene).save(qtPath(o.png), "PNG"))
             complain("cannot write " + o.png), status = 1;
         if (!o.svg.empty() && !chart::writeFileBytes(o.svg, chart::svgOf(scene)))
             complain("cannot write " + o.svg), status = 1;
-        if (!o.pdf.empty() && !chart::writePdf(scene, o.pdf, fromCp1252(pair->module + " / " + pair->unit)))
+        if (!o.pdf.empty() && !chart::writePdf(scene, o.pdf, qtText(pair->module + " / " + pair->unit)))
             complain("cannot write " + o.pdf), status = 1;
     }
     return status;
@@ -102,9 +101,9 @@ int noteCommand(const chart::Options& o, const chart::LoadedLog& log) {
     }
     std::string done;
     if (o.addPhase) {
-        const std::string label = toCp1252(QString::fromLocal8Bit(o.addPhase->label.c_str()));
+        const std::string label = textOf(QString::fromLocal8Bit(o.addPhase->label.c_str()));
         file.notes.addPhase(pair->module, pair->unit, o.addPhase->day, label);
-        done += "phase \"" + shown(label) + "\" from " + chart::isoDate(o.addPhase->day);
+        done += "phase \"" + label + "\" from " + chart::isoDate(o.addPhase->day);
     }
     if (o.setAim) {
         file.notes.setAim(pair->module, pair->unit, o.setAim->rate, o.setAim->day);
@@ -118,8 +117,7 @@ int noteCommand(const chart::Options& o, const chart::LoadedLog& log) {
         complain("cannot write " + file.path + ": " + e.description());
         return 1;
     }
-    std::printf("%s: %s for %s / %s\n", chart::kNotesFileName, done.c_str(), shown(pair->module).c_str(),
-                shown(pair->unit).c_str());
+    std::printf("%s: %s for %s / %s\n", chart::kNotesFileName, done.c_str(), pair->module.c_str(), pair->unit.c_str());
     return 0;
 }
 
@@ -170,7 +168,7 @@ int main(int argc, char** argv) {
             std::string why = "No learner's folder (one that holds data/record.txt or data/record.enc) read in " +
                               o.classFolder + ".";
             if (!table.problems.empty()) why += "\n" + chart::classStatus(table);
-            QMessageBox::critical(nullptr, QStringLiteral("Vantaro chart"), QString::fromLocal8Bit(why.c_str()));
+            QMessageBox::critical(nullptr, QStringLiteral("Vantaro chart"), qtText(why));
             return 1;
         }
         chart::ClassWindow window(chart::ClassSource{o.classFolder, std::move(content), key, o.fitDays, o.enciphered},
@@ -198,16 +196,16 @@ int main(int argc, char** argv) {
     useProgramIdentity("vantaro-chart");
     if (o.dataFolder.empty()) {
         QString folder =
-            QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), QString(),
+            QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the data folder"), chooserStartFolder(),
                                               QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (folder.isEmpty()) return 0;
-        o.dataFolder = QFile::encodeName(folder).toStdString();
+        o.dataFolder = pathOf(folder);
     }
     auto content = loadContent();
     chart::LoadedLog log =
         chart::loadLog(o.dataFolder, o.enciphered, key, content ? content->known : chart::KnownNames{});
     if (!log.problem.empty()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Vantaro chart"), QString::fromLocal8Bit(log.problem.c_str()));
+        QMessageBox::critical(nullptr, QStringLiteral("Vantaro chart"), qtText(log.problem));
         return 1;
     }
     chart::ChartWindow window(std::move(log), std::move(content), key, o.fitDays);

@@ -31,8 +31,7 @@ bool DiskErrorPolicy::react(const ProgramError& error) {
         return answer == BoxAnswer::Ok;
     }
     boxes_.ok(unexpectedErrorText(error), kProgramTitle, BoxIcon::Critical);
-    end_.endNow();
-    return false;  // endNow does not return
+    end_.endAfterError();
 }
 
 bool DiskErrorPolicy::step(const std::function<void()>& action) {

@@ -15,24 +15,25 @@ std::string asDataFolder(const std::string& path) {
     return folder;
 }
 
-void Main(Module1& m, BrowseOwner& drive, FirstScreen& form1) {
+int Main(Module1& m, BrowseOwner& drive, FirstScreen& form1) {
     std::string path = drive.GetBrowseFolder(kDataFolderPrompt);
     drive.unload();
-    if (path.empty()) return;
+    if (path.empty()) return 0;
     m.s.datafolder = asDataFolder(path);
-    opendatafolder(m, form1);
+    return opendatafolder(m, form1) ? 0 : 1;
 }
 
-void opendatafolder(Module1& m, FirstScreen& form1) {
+bool opendatafolder(Module1& m, FirstScreen& form1) {
     m.s.contentfolder = contentFolderOf(m.sys.commandline, m.sys.programfolder, m.sys.disk);
     try {
         m.sys.disk.attributes(m.s.datafolder);
     } catch (const ProgramError&) {
         m.sys.boxes.ok("Error #502-Sorry, no such directory.", kProgramTitle, BoxIcon::Critical);
-        return;
+        return false;
     }
     claimDataFolder(m);
     form1.load();
     form1.Init();
     form1.show();
+    return true;
 }

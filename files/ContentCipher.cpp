@@ -1,6 +1,7 @@
 #include "files/ContentCipher.h"
 
 #include "core/Version.h"
+#include "files/FileLines.h"
 #include "files/LineCipher.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
@@ -9,61 +10,34 @@ namespace {
 
 std::string describeBreak(char c) { return c == '\r' ? "a carriage return (13)" : "a line feed (10)"; }
 
-// The same error, now saying which file it concerns.
-ProgramError about(const ProgramError& e, const std::string& path) {
-    if (!e.file().empty()) return e;
-    return ProgramError(e.number(), e.description(), path, e.line());
-}
-
-std::vector<std::string> readLines(Disk& disk, const std::string& path) {
-    std::vector<std::string> lines;
-    try {
-        int file = disk.open(path, OpenMode::Input);
-        try {
-            while (!disk.atEnd(file)) lines.push_back(disk.readLine(file));
-        } catch (...) {
-            disk.close(file);
-            throw;
-        }
-        disk.close(file);
-    } catch (const ProgramError& e) {
-        throw about(e, path);
-    }
-    return lines;
-}
-
-void writeLines(Disk& disk, const std::string& path, const std::vector<std::string>& lines) {
-    try {
-        int file = disk.open(path, OpenMode::Output);
-        // A failed write leaves the file unclosed: closing would put the partial content in place.
-        for (const auto& line : lines) disk.writeLine(file, line);
-        disk.close(file);
-    } catch (const ProgramError& e) {
-        throw about(e, path);
-    }
+// The line through the cipher into result; what keeps it from being used, empty when nothing does.
+std::string cipherLine(const std::string& line, CipherDirection direction, const std::string& key,
+                       std::string& result) {
+    if (line.size() > kCipherMaxLength)
+        return "The line is " + std::to_string(line.size()) + " bytes long; the cipher takes at most 32766.";
+    result = direction == CipherDirection::Encipher ? encryptline(line, key) : decryptline(line, key);
+    const auto at = result.find_first_of("\r\n");
+    if (at == std::string::npos) return {};
+    return std::string(direction == CipherDirection::Encipher ? "Enciphered" : "Deciphered") + ", character " +
+           std::to_string(at + 1) + " of the line becomes " + describeBreak(result[at]) +
+           ", so the line would not read back as one line.";
 }
 
 }  // namespace
+
+std::string cipherLineFault(const std::string& line, CipherDirection direction, const std::string& key) {
+    std::string result;
+    return cipherLine(line, direction, key, result);
+}
 
 std::vector<std::string> cipherLines(const std::vector<std::string>& lines, CipherDirection direction,
                                      const std::string& key, const std::string& source) {
     std::vector<std::string> out;
     out.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int number = static_cast<int>(i + 1);
-        const std::string& line = lines[i];
-        if (line.size() > kCipherMaxLength)
-            throw ProgramError::content(
-                source, number,
-                "The line is " + std::to_string(line.size()) + " bytes long; the cipher takes at most 32766.");
-        std::string result = direction == CipherDirection::Encipher ? encryptline(line, key) : decryptline(line, key);
-        auto at = result.find_first_of("\r\n");
-        if (at != std::string::npos)
-            throw ProgramError::content(
-                source, number,
-                std::string(direction == CipherDirection::Encipher ? "Enciphered" : "Deciphered") + ", character " +
-                    std::to_string(at + 1) + " of the line becomes " + describeBreak(result[at]) +
-                    ", so the line would not read back as one line.");
+        std::string result;
+        if (std::string fault = cipherLine(lines[i], direction, key, result); !fault.empty())
+            throw ProgramError::content(source, static_cast<int>(i + 1), fault);
         out.push_back(std::move(result));
     }
     return out;
@@ -71,8 +45,8 @@ std::vector<std::string> cipherLines(const std::vector<std::string>& lines, Ciph
 
 void cipherFile(Disk& disk, const std::string& input, const std::string& output, CipherDirection direction,
                 const std::string& key) {
-    std::vector<std::string> result = cipherLines(readLines(disk, input), direction, key, input);
-    writeLines(disk, output, result);
+    std::vector<std::string> result = cipherLines(readFileLines(disk, input), direction, key, input);
+    writeFileLines(disk, output, result);
 }
 
 int runCipherTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& settingKey,

@@ -8,6 +8,11 @@ class Disk;
 // content is prepared outside the program.
 enum class CipherDirection { Encipher, Decipher };
 
+// What keeps one line from going through the line cipher in that direction: empty when nothing
+// does; otherwise the reason (32,767 bytes or more, or a result holding a carriage return or a
+// line feed, which stored would no longer read back as one line).
+std::string cipherLineFault(const std::string& line, CipherDirection direction, const std::string& key);
+
 // Puts every line through the line cipher. Refuses, with a content error naming the source and the
 // line (counted from 1), a line the cipher cannot take (32,767 bytes or more) and a line whose
 // result holds a carriage return or a line feed: stored, it would no longer read back as one line.

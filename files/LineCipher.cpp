@@ -1,5 +1,6 @@
 #include "files/LineCipher.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/ProgramError.h"
@@ -103,4 +104,39 @@ void decryptInPlace(char* text, std::size_t length, const KeyStream& key) {
     if (length > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
     if (key.bytes().empty() || length == 0) return;
     transform<-1>(reinterpret_cast<unsigned char*>(text), length, key.bytes());
+}
+
+bool decipheredIsAscii(std::string_view text, const KeyStream& key) {
+    const std::string& stream = key.bytes();
+    if (stream.empty()) {
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
+    }
+    const std::size_t block = stream.size();
+    const auto* keys = reinterpret_cast<const unsigned char*>(stream.data());
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t base = 0; base < text.size(); base += block) {
+        const std::size_t n = text.size() - base < block ? text.size() - base : block;
+        const unsigned char* chunk = data + base;
+        if (n < kLanes) {
+            for (std::size_t i = 0; i < n; ++i)
+                if (static_cast<unsigned char>(chunk[i] - keys[i]) >= 0x80) return false;
+            continue;
+        }
+        // Sixteen bytes at a time, the last sixteen overlapping the loop's last step.
+        Lanes high = {};
+        auto step = [&](std::size_t at) {
+            Lanes t, k;
+            std::memcpy(&t, chunk + at, kLanes);
+            std::memcpy(&k, keys + at, kLanes);
+            high |= t - k;
+        };
+        for (std::size_t i = 0; i + kLanes <= n; i += kLanes) step(i);
+        step(n - kLanes);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &high, kLanes);
+        if ((halves[0] | halves[1]) & 0x8080808080808080u) return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 // The additive line cipher of content files and the enciphered record log. Works on bytes.
 // A text of 32,767 bytes or more is refused with ProgramError 6 (overflow).
@@ -21,5 +22,8 @@ private:
 void decryptInPlace(std::string& text, const KeyStream& key);
 // The same on bytes inside a larger buffer, for a reader that gathers lines end to end.
 void decryptInPlace(char* text, std::size_t length, const KeyStream& key);
+// Whether the text deciphered is plain ASCII, without deciphering it into storage: the text rule
+// has nothing to see in such a line.
+bool decipheredIsAscii(std::string_view text, const KeyStream& key);
 
 inline constexpr std::size_t kCipherMaxLength = 32766;

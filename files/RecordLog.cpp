@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Disk.h"
 #include "platform/Locale.h"
+#include "platform/TextCode.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string padded(int value, std::size_t width) {
 std::string recordLine(Module1& m) {
     const RunFigures figures = runFigures(m.s);
     const DateTime now = m.sys.clock.now();
-    const std::string weekday = m.sys.locale.weekdayName(now.weekday).substr(0, 3);
+    const std::string weekday(firstCharacters(m.sys.locale.weekdayName(now.weekday), 3));
     const std::string date = padded(now.month, 2) + "-" + padded(now.day, 2) + "-" + padded(now.year, 4);
     const std::string time = padded(now.hour, 2) + ":" + padded(now.minute, 2) + ":" + padded(now.second, 2);
     const std::string fields[] = {
@@ -60,7 +61,7 @@ void writerecord(Module1& m) {
     std::string line;
     policy.step([&] { plain = disk.open(m.dataPath("record.txt"), OpenMode::Append); });
     policy.step([&] { enciphered = disk.open(m.dataPath("record.enc"), OpenMode::Append); });
-    policy.step([&] { line = recordLine(m); });
+    policy.step([&] { line = encodeForWriting(recordLine(m)); });
     policy.step([&] { disk.writeLine(plain, line); });
     policy.step([&] { disk.writeLine(enciphered, encryptline(line, m.sys.cipherkey)); });
     // Closing a log whose opening was skipped is no error: there is nothing to close.

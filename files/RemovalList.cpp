@@ -17,14 +17,6 @@ namespace {
 constexpr int kDiskBox = 507;
 constexpr int kUnexpectedBox = 508;
 
-// The names become one file name in the data folder; neither may lead out of it, and two names
-// that are each short enough may still make a list name no folder can hold.
-void requireUsableNames(const Module1& m) {
-    requireSafeNames(m, m.s.modulenum, m.s.unitnum);
-    const std::string& module = entry(m.s.modulenames, m.s.modulenum);
-    requireFileNameLength(module + entry(m.s.unitnames, m.s.unitnum) + ".skp", unitListPath(m, module));
-}
-
 // A number of the list as a 16-bit integer, rounded as a store into one rounds.
 std::int16_t toInt16(double value) {
     double rounded = std::nearbyint(value);
@@ -33,6 +25,14 @@ std::int16_t toInt16(double value) {
 }
 
 }  // namespace
+
+// The names become one file name in the data folder; neither may lead out of it, and two names
+// that are each short enough may still make a list name no folder can hold.
+void requireUsableNames(const Module1& m) {
+    requireSafeNames(m, m.s.modulenum, m.s.unitnum);
+    const std::string& module = entry(m.s.modulenames, m.s.modulenum);
+    requireFileNameLength(module + entry(m.s.unitnames, m.s.unitnum) + ".skp", unitListPath(m, module));
+}
 
 std::string removalListPath(const Module1& m) {
     return m.dataPath(entry(m.s.modulenames, m.s.modulenum) + entry(m.s.unitnames, m.s.unitnum) + ".skp");

@@ -5,6 +5,10 @@
 class Module1;
 struct DrillState;
 
+// The chosen module's and unit's names as parts of the removal list's name: neither may lead out
+// of the data folder, and together they must fit a folder entry. Content errors naming the list
+// each came from.
+void requireUsableNames(const Module1& m);
 // data/ + module name + unit name + ".skp".
 std::string removalListPath(const Module1& m);
 // Appends a frame index; a failure asks for the disk (507) and never ends the run.

@@ -5,6 +5,8 @@
 
 #include "core/Module1.h"
 #include "drill/DrillState.h"
+#include "files/ContentCipher.h"
+#include "files/ContentProblems.h"
 #include "files/LineCipher.h"
 #include "files/NumberForms.h"
 #include "files/SafeNames.h"
@@ -12,6 +14,7 @@
 #include "platform/Disk.h"
 #include "platform/Locale.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 
 namespace {
 
@@ -81,17 +84,54 @@ public:
         added = std::string_view(text).substr(from);
         return true;
     }
-    // The next line as the file stores it, refused where line() would refuse it; false at the
-    // end. The view holds until the next read.
-    bool nextStored(std::string_view& text) {
+    // The next line as the file stores it, told as an error where line() would refuse it; false
+    // at the end. The view holds until the next read.
+    bool nextStored(std::string_view& text, ContentProblems& problems) {
         if (!disk_.nextLine(file_, scratch_, text)) return false;
         ++lineNumber_;
-        if (m_.s.encrypted && text.size() > kCipherMaxLength) throw fault("The line is too long to decipher.");
+        if (m_.s.encrypted && text.size() > kCipherMaxLength)
+            problems.error(fault("The line is too long to decipher."));
         return true;
+    }
+    // The next line, deciphered; false, with the error told, when it cannot be deciphered.
+    bool usableLine(std::string& text, ContentProblems& problems) {
+        raw(text);
+        try {
+            decipher(text);
+        } catch (const ProgramError& e) {
+            problems.error(e);
+            return false;
+        }
+        return true;
+    }
+    // A stored line as its text's bytes: deciphered when the content is enciphered.
+    std::string_view plain(std::string_view stored) {
+        if (!m_.s.encrypted) return stored;
+        deciphered_.assign(stored);
+        decryptInPlace(deciphered_, key_);
+        return deciphered_;
     }
     void raw(std::string& text) {
         disk_.readLineInto(file_, text);
         ++lineNumber_;
+    }
+    // Line 1, deciphered, without a byte-order mark.
+    std::string firstLine() {
+        std::string text = line();
+        text.erase(0, text.size() - withoutByteOrderMark(text).size());
+        return text;
+    }
+    // Shows the rule a line as nextStored gave it, deciphered first when the content is
+    // enciphered: the rule applies to the text's own bytes.
+    void showRule(TextRule& rule, std::string_view stored) {
+        if (!m_.s.encrypted) {
+            rule.see(stored);
+            return;
+        }
+        if (decipheredIsAscii(stored, key_)) return;  // nothing for the rule to see
+        deciphered_.assign(stored);
+        decipher(deciphered_);
+        rule.see(deciphered_);
     }
     void close() {
         int file = file_;
@@ -119,7 +159,8 @@ private:
     KeyStream key_;  // made once a pass, not once a line
     int file_ = 0;
     int lineNumber_ = 0;
-    std::string scratch_;  // a line that did not lie whole in the disk's buffer
+    std::string scratch_;     // a line that did not lie whole in the disk's buffer
+    std::string deciphered_;  // a stored line deciphered for the text rule or a warning
 };
 
 const std::string kMarkerWords = "a marker line (id, norand or noskip)";
@@ -170,28 +211,103 @@ std::string unitFilePath(const Module1& m) {
     return m.contentPath(module + kSeparator + unit + m.s.unitext);
 }
 
-// Besides counting, this pass checks the whole layout, so that the loading pass and the drill run
-// never meet a file they cannot read: it stops at the first fault with the line where it lies.
+// The warnings of a unit file, looked for only when they are wanted: lines the cipher could not
+// take, an aim without a number, answers longer than the drill shows, a file that mixes codes.
+class UnitWarnings {
+public:
+    UnitWarnings(const Module1& m, ContentProblems& problems, const std::string& path)
+        : m_(m), problems_(problems), path_(path), on_(problems.wantsWarnings()) {}
+    bool on() const { return on_; }
+    // A line as stored, with its line number.
+    void stored(std::string_view line, int number) {
+        if (m_.s.encrypted) return;
+        const std::string fault = cipherLineFault(std::string(line), CipherDirection::Encipher, m_.sys.cipherkey);
+        if (!fault.empty()) warn(number, encipheringWarning(fault));
+    }
+    // A line's text bytes, deciphered.
+    void text(std::string_view line, int number) { mix_.see(number == 1 ? withoutByteOrderMark(line) : line, number); }
+    void aim(const std::string& line) {
+        std::size_t used = 0;
+        leadingNumber(line, &used);
+        if (used == 0) warn(1, "Line 1 holds no number at its start, so the aim is 0.");
+    }
+    void answerLines(int frameStart, int answers, int fifteenth) {
+        if (answers <= kAnswerLines) return;
+        warn(fifteenth, "The frame that begins at line " + std::to_string(frameStart) + " has " +
+                            std::to_string(answers) +
+                            " answer lines; the drill shows the first 14 and a box for each further line.");
+    }
+    void end() {
+        if (mix_.mixed()) problems_.warning(mixedEncodings(path_, mix_));
+    }
+
+private:
+    void warn(int line, const std::string& what) { problems_.warning(ProgramError::content(path_, line, what)); }
+
+    const Module1& m_;
+    ContentProblems& problems_;
+    const std::string& path_;
+    const bool on_;
+    TextMix mix_;
+};
+
 void countframes(Module1& m, DrillState& d) {
+    FirstErrorThrown problems;
+    scanUnitFile(m, d, problems);
+}
+
+// Besides counting, this pass checks the whole layout, so that the loading pass and the drill run
+// never meet a file they cannot read. It tells every fault with the line where it lies; told to
+// the drill program's problems, the first ends the pass.
+void scanUnitFile(Module1& m, DrillState& d, ContentProblems& problems) {
     d.shuffle = true;
     d.removable = true;
     UnitReader in(m);
     d.framecount = 0;
+    const std::string path = unitFilePath(m);
+    UnitWarnings warnings(m, problems, path);
+    const int errorsBefore = problems.errors();
 
-    if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
-    std::string aim = in.line();
-    if (isMarker(aim)) throw in.fault("Line 1 must hold the aim, not the marker word " + quoted(aim) + ".");
-    try {
-        leadingNumber(aim);
-    } catch (const ProgramError&) {
-        throw in.fault("The aim is too large a number.");
+    // This pass sees every line, so it gives the verdict of the text rule the loading pass reads by.
+    TextRule rule;
+    if (in.atEnd()) {
+        problems.error(in.fault("The unit file is empty: line 1 must hold the aim.", 1));
+        return;
+    }
+    std::string aim;
+    if (in.usableLine(aim, problems)) {
+        if (warnings.on()) warnings.stored(aim, 1);  // plain content only: the stored line is the text
+        aim.erase(0, aim.size() - withoutByteOrderMark(aim).size());
+        if (warnings.on()) warnings.text(aim, 1);
+        rule.see(aim);
+        if (isMarker(aim)) {
+            problems.error(in.fault("Line 1 must hold the aim, not the marker word " + quoted(aim) + "."));
+        } else {
+            try {
+                leadingNumber(aim);
+                if (warnings.on()) warnings.aim(aim);
+            } catch (const ProgramError&) {
+                problems.error(in.fault("The aim is too large a number."));
+            }
+        }
     }
 
-    if (in.atEnd()) throw in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2);
-    std::string opening = in.line();
-    if (!isMarker(opening)) throw in.fault("Line 2 must be " + kMarkerWords + ", not " + quoted(opening) + ".");
-    if (opening == "norand") d.shuffle = false;
-    if (opening == "noskip") d.removable = false;
+    if (in.atEnd()) {
+        problems.error(in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2));
+        return;
+    }
+    std::string opening;
+    if (in.usableLine(opening, problems)) {
+        if (warnings.on()) {
+            warnings.stored(opening, 2);
+            warnings.text(opening, 2);
+        }
+        // Not a marker: the frames are read on as if it were one.
+        if (!isMarker(opening))
+            problems.error(in.fault("Line 2 must be " + kMarkerWords + ", not " + quoted(opening) + "."));
+        if (opening == "norand") d.shuffle = false;
+        if (opening == "noskip") d.removable = false;
+    }
 
     const StoredWords words(m);
     std::string_view line;
@@ -201,7 +317,17 @@ void countframes(Module1& m, DrillState& d) {
     int lastMarker = 2;         // line of the marker that closed the last frame
     bool trailingBlank = true;  // every line since the last marker is empty
     int frames = 0;
-    while (in.nextStored(line)) {  // a line and its deciphered form have the same length
+    int answers = 0;                         // answer lines of the frame being read
+    int fifteenth = 0;                       // the line of its 15th
+    while (in.nextStored(line, problems)) {  // a line and its deciphered form have the same length
+        // A line too long to decipher is an error told already; the check reads on past it.
+        const bool decipherable = !m.s.encrypted || line.size() <= kCipherMaxLength;
+        if (warnings.on()) {
+            warnings.stored(line, in.lineNumber());
+            if (decipherable) warnings.text(in.plain(line), in.lineNumber());
+        }
+        // Once a line is no UTF-8 the verdict is Windows-1252 for good.
+        if (decipherable && rule.validUtf8()) in.showRule(rule, line);
         const StoredWords::Word word = words.of(line);
         switch (place) {
             case Place::BetweenFrames:
@@ -210,19 +336,32 @@ void countframes(Module1& m, DrillState& d) {
                 place = Place::Question;
                 [[fallthrough]];
             case Place::Question:
-                if (StoredWords::isMarker(word))
-                    throw in.fault("The marker word " + quoted(StoredWords::plain(word)) +
-                                   " stands among the question lines of the frame that begins at line " +
-                                   std::to_string(frameStart) + "; a question line cannot be a marker word.");
-                if (word == StoredWords::Ans) place = Place::Answer;
-                else if (!line.empty()) trailingBlank = false;
+                if (StoredWords::isMarker(word)) {
+                    problems.error(in.fault("The marker word " + quoted(StoredWords::plain(word)) +
+                                            " stands among the question lines of the frame that begins at line " +
+                                            std::to_string(frameStart) + "; a question line cannot be a marker word."));
+                    // Read on as the marker closing the frame.
+                    lastMarker = in.lineNumber();
+                    place = Place::BetweenFrames;
+                    break;
+                }
+                if (word == StoredWords::Ans) {
+                    place = Place::Answer;
+                    answers = 0;
+                } else if (!line.empty()) {
+                    trailingBlank = false;
+                }
                 break;
             case Place::Answer:
-                if (!StoredWords::isMarker(word)) break;
+                if (!StoredWords::isMarker(word)) {
+                    if (++answers == kAnswerLines + 1) fifteenth = in.lineNumber();
+                    break;
+                }
+                if (warnings.on()) warnings.answerLines(frameStart, answers, fifteenth);
                 if (word == StoredWords::Norand) d.shuffle = false;
                 if (word == StoredWords::Noskip) d.removable = false;
-                if (++frames > kMaxFrames)
-                    throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
+                if (++frames == kMaxFrames + 1)
+                    problems.error(in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames."));
                 lastMarker = in.lineNumber();
                 place = Place::BetweenFrames;
                 break;
@@ -230,19 +369,24 @@ void countframes(Module1& m, DrillState& d) {
     }
     if (place == Place::Question) {
         if (trailingBlank)
-            throw in.fault("Nothing may follow the marker line that closes the last frame (line " +
-                               std::to_string(lastMarker) + "), not even an empty line.",
-                           frameStart);
-        throw in.fault("The file ends inside the frame that begins at line " + std::to_string(frameStart) +
-                           ", before its line \"ans\".",
-                       frameStart);
+            problems.error(in.fault("Nothing may follow the marker line that closes the last frame (line " +
+                                        std::to_string(lastMarker) + "), not even an empty line.",
+                                    frameStart));
+        else
+            problems.error(in.fault("The file ends inside the frame that begins at line " + std::to_string(frameStart) +
+                                        ", before its line \"ans\".",
+                                    frameStart));
     }
     if (place == Place::Answer)
-        throw in.fault("The file ends inside the frame that begins at line " + std::to_string(frameStart) +
-                           ", before the marker line that closes it.",
-                       frameStart);
+        problems.error(in.fault("The file ends inside the frame that begins at line " + std::to_string(frameStart) +
+                                    ", before the marker line that closes it.",
+                                frameStart));
     in.close();
+    if (warnings.on()) warnings.end();
+    if (problems.errors() != errorsBefore) return;
 
+    // A file of plain ASCII reads the same in either code: nothing for the loading pass to convert.
+    d.text = rule.beyondAscii() ? rule.code() : TextCode::Utf8;
     d.framecount = static_cast<std::int16_t>(frames);
     m.s.framesleft = d.framecount;
 }
@@ -251,7 +395,7 @@ void loadframes(Module1& m, DrillState& d) {
     m.s.elapsed = 0;
     UnitReader in(m);
     if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
-    m.s.aimtext = localeNumber(leadingNumber(in.line()), m.sys.locale.decimalSign());
+    m.s.aimtext = localeNumber(leadingNumber(in.firstLine()), m.sys.locale.decimalSign());
     if (in.atEnd()) throw in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2);
     std::string line;
     in.raw(line);  // the opening marker, enciphered or not
@@ -289,6 +433,7 @@ void loadframes(Module1& m, DrillState& d) {
                 question += '\r';
                 question += line;
             }
+            decodeInPlace(question, d.text);
         }
         frame.question = question;
         answerText.clear();
@@ -296,16 +441,19 @@ void loadframes(Module1& m, DrillState& d) {
         for (;; ++k) {
             if (k < kAnswerLines) {
                 std::string_view added;
+                const std::size_t from = answerText.size();
                 if (!in.nextAppended(answerText, added)) throw endsInside("its closing marker");
                 if (isMarker(added)) {
-                    answerText.resize(answerText.size() - added.size());
+                    answerText.resize(from);
                     break;
                 }
+                decodeTailInPlace(answerText, from, d.text);
                 answerEnds[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(answerText.size());
                 continue;
             }
             next(line, "its closing marker");
             if (isMarker(line)) break;
+            decodeInPlace(line, d.text);
             m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
         }
         frame.answers.assign(answerText, answerEnds, static_cast<std::size_t>(std::min(k, kAnswerLines)));

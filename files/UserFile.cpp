@@ -8,6 +8,7 @@
 #include "files/NumberForms.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 
 namespace {
 
@@ -20,6 +21,10 @@ InputFile openForReading(Disk& disk, const std::string& path) {
 }  // namespace
 
 std::string userFilePath(const Module1& m) { return m.dataPath("user.txt"); }
+
+std::string nameLine(const std::string& username) { return encodeForWriting(username); }
+
+std::string nameOfLine(const std::string& line1) { return decodeByRule(withoutByteOrderMark(line1)); }
 
 std::string limitLine(double timelimitSeconds) {
     return fileNumber(timelimitSeconds == -1 ? -1.0 : timelimitSeconds / 60.0);
@@ -38,7 +43,7 @@ std::string readStoredName(Module1& m, DiskErrorPolicy& policy) {
     std::string name;
     int file = 0;
     policy.step([&] { file = disk.open(path, OpenMode::Input); });
-    policy.step([&] { name = disk.readLine(file); });
+    policy.step([&] { name = nameOfLine(disk.readLine(file)); });
     policy.step([&] { disk.close(file); });
     return name;
 }
@@ -48,7 +53,7 @@ void writeNewUserFile(Module1& m, DiskErrorPolicy& policy) {
     const std::string path = userFilePath(m);
     int file = 0;
     policy.step([&] { file = disk.open(path, OpenMode::Output); });
-    policy.step([&] { disk.writeLine(file, m.s.username); });
+    policy.step([&] { disk.writeLine(file, nameLine(m.s.username)); });
     policy.step([&] { disk.writeLine(file, limitLine(kDefaultLimitMinutes * 60)); });
     policy.step([&] { disk.close(file); });
 }
@@ -85,7 +90,7 @@ PendingClose rewriteUserFile(Module1& m) {
         user.close();
     }
     int file = disk.open(path, OpenMode::Output);
-    disk.writeLine(file, name);
+    disk.writeLine(file, name);  // the name's bytes as they were, in whichever code
     disk.writeLine(file, limitLine(m.s.timelimit));
     PendingClose replaced(disk, file);
     disk.closeAll();

@@ -13,6 +13,10 @@ class Module1;
 inline constexpr double kDefaultLimitMinutes = 15;
 
 std::string userFilePath(const Module1& m);
+// Line 1 for a name: Windows-1252 when every character fits, else UTF-8.
+std::string nameLine(const std::string& username);
+// The name that line 1 holds, read by the text rule: the file's only text is its first line.
+std::string nameOfLine(const std::string& line1);
 // Line 2 for a limit in seconds (-1: no limit).
 std::string limitLine(double timelimitSeconds);
 // The limit in seconds that line 2 gives: its leading number times 60, -1 when that is -60.
@@ -22,7 +26,7 @@ double timelimitFromLine(const std::string& line2);
 // Identification's reading and writing, under its disk error policy. The open, each line and the
 // close are steps of their own: a skipped open leaves file 0, which the disk answers with error
 // 52 on the steps after it.
-// Line 1, the stored name; empty when its reading was skipped.
+// Line 1, the stored name as text; empty when its reading was skipped.
 std::string readStoredName(Module1& m, DiskErrorPolicy& policy);
 // A new user file: username and the default limit.
 void writeNewUserFile(Module1& m, DiskErrorPolicy& policy);

@@ -1,6 +1,6 @@
 // The chart's reader of a content folder: modules.txt, each module's unit list and a unit's aim,
 // plain and enciphered, made of the fuzzer's bytes. Never a crash; every module line is a
-// module; an aim is a number or nothing.
+// module, by its text as the text rule reads the whole list; an aim is a number or nothing.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "chart/logic/Content.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/TextCode.h"
 
 namespace {
 
@@ -40,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string modules = input.ConsumeRandomLengthString(2048);
     put(folder + "/modules.txt", modules);
-    const auto lines = linesOf(reinterpret_cast<const std::uint8_t*>(modules.data()), modules.size());
+    auto lines = linesOf(reinterpret_cast<const std::uint8_t*>(modules.data()), modules.size());
+    if (!lines.empty()) lines[0] = std::string(withoutByteOrderMark(lines[0]));
+    TextRule rule;
+    for (const auto& line : lines) rule.see(line);
     bool encrypted = false;
     for (const auto& line : lines) encrypted = encrypted || upper(line) == "ENCRYPT";
     const std::string ext = encrypted ? ".enc" : ".txt";
@@ -62,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(info.problem.empty(), "modules.txt is read");
     require(info.encrypted == encrypted, "the switch line enciphers the content");
     for (const auto& line : lines)
-        if (upper(line) != "ENCRYPT") require(info.known.unitsOf.count(line) == 1, "every module line is a module");
+        if (upper(line) != "ENCRYPT")
+            require(info.known.unitsOf.count(decodeText(line, rule.code())) == 1, "every module line is a module");
     for (const auto& [module, units] : info.known.unitsOf)
         for (const auto& unit : units) {
             auto aim = chart::aimOf(info, module, unit, "VTR");

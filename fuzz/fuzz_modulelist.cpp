@@ -1,12 +1,15 @@
 // The module list of any bytes: a button and a name per line that is not the switch line, in
-// order, the rest hidden; or, past 24 names, the 506 box with error 340 and the end.
+// order, each the line's text by the text rule on the whole list, the rest hidden; or, past 24
+// names, the 506 box with error 340 and the end.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/ModuleList.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
+#include "platform/TextCode.h"
 
 namespace {
 class Buttons : public ModuleButtons {
@@ -27,7 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeInput("modules.txt", data, size);
     std::vector<std::string> names;
     bool encrypted = false;
-    for (const auto& line : linesOf(data, size)) {
+    auto lines = linesOf(data, size);
+    if (!lines.empty()) lines[0] = std::string(withoutByteOrderMark(lines[0]));
+    TextRule rule;
+    for (const auto& line : lines) {
+        rule.see(line);
         if (isEncryptLine(line)) encrypted = true;
         else names.push_back(line);
     }
@@ -47,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(w.m.s.encrypted == encrypted, "the switch line and only it switches the cipher on");
     require(w.m.s.unitext == (encrypted ? ".enc" : ".txt"), "the extension follows the switch");
     for (std::size_t i = 0; i < names.size(); ++i) {
-        require(buttons.captions[i] == names[i], "a caption is its line");
-        require(w.m.s.modulenames[i] == names[i], "a name is its line");
+        const std::string text = decodeText(names[i], rule.code());
+        require(buttons.captions[i] == text, "a caption is its line's text");
+        require(w.m.s.modulenames[i] == text, "a name is its line's text");
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // The chart's reader of a record log, plain and enciphered, with and without the module and unit
 // names of a content folder: never a crash, every line a run or skipped, every run a real day
-// and time.
+// and time and its names UTF-8 text.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -9,8 +9,15 @@
 #include "chart/logic/RecordParse.h"
 #include "files/LineCipher.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/TextCode.h"
 
 namespace {
+
+bool isUtf8(const std::string& text) {
+    TextRule rule;
+    rule.see(text);
+    return rule.validUtf8();
+}
 
 void requireSound(const chart::LogData& data) {
     require(data.runs.size() + data.skipped == data.lines, "every line looked at is a run or skipped");
@@ -21,6 +28,7 @@ void requireSound(const chart::LogData& data) {
         require(std::isfinite(r.rightPerMinute) && std::isfinite(r.wrongPerMinute) &&
                     std::isfinite(r.removedPerMinute) && std::isfinite(r.minutes),
                 "a run's figures are numbers");
+        require(isUtf8(r.user) && isUtf8(r.weekday) && isUtf8(r.module) && isUtf8(r.unit), "a run's names are text");
     }
 }
 

@@ -1,5 +1,6 @@
-// A user file of any bytes: identification greets the name on line 1 (an empty file is the
-// 506 box with error 62 and the end), and line 2 gives a time limit or a refusal, never a crash.
+// A user file of any bytes: identification greets the name on line 1, as text by the text rule
+// (an empty file is the 506 box with error 62 and the end), and line 2 gives a time limit or a
+// refusal, never a crash.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 
 namespace {
 class NoButtons : public ModuleButtons {
@@ -32,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         initModuleScreen(w.m, buttons);
         require(!lines.empty(), "an empty user file does not pass");
         require(w.boxes.shown().size() == 1, "only the welcome box");
-        require(w.boxes.last().text == welcomeText(lines[0]), "the welcome names line 1");
-        require(w.m.s.username == lines[0], "the name is line 1 as it stands");
+        const std::string name = decodeByRule(withoutByteOrderMark(lines[0]));
+        require(w.boxes.last().text == welcomeText(name), "the welcome names line 1");
+        require(w.m.s.username == name, "the name is line 1's text");
+        require(decodeByRule(encodeForWriting(name)) == name, "the name written back reads as the same name");
     } catch (const ProgramEnded&) {
         require(lines.empty(), "only an empty user file ends identification");
         require(w.boxes.last().text == "Error #506-Unexpected error # 62 occured: Input past end of file",

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-// Modal boxes the program shows. Every text is a Windows-1252 byte string.
+// Modal boxes the program shows. Every text is UTF-8; the chosen folder is the file system's bytes.
 enum class BoxButtons { Ok, OkCancel, YesNo };
 enum class BoxIcon { None, Critical, Exclamation };
 enum class BoxAnswer { Ok, Cancel, Yes, No };

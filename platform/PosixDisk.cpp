@@ -49,14 +49,11 @@ bool isFolder(const std::string& path) {
 // named pipe, a device): refused as a folder there is.
 [[noreturn]] void notAFile() { throw ProgramError::of(errnum::PathFileAccess); }
 
-// The failure of an open. A link is not followed (ELOOP); a pipe or device without its other
-// end (ENXIO) is no missing disk either.
+// The failure of an open. A link is not followed (ELOOP). A named pipe or a socket opened for
+// writing with nobody at its other end gives ENXIO, which stays the error that is (71), as for a
+// device gone: the learner can take it away and try again, instead of the run ending.
 [[noreturn]] void failOpen(int err, const std::string& path) {
     if (err == ELOOP) notAFile();
-    if (err == ENXIO) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) notAFile();
-    }
     fail(err, path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -53,6 +54,20 @@ std::size_t sequenceAt(std::string_view text, std::size_t i, char32_t& code) {
     return length;
 }
 
+// Where the first byte beyond ASCII stands from `from` on, or the size when there is none. Most
+// lines are plain ASCII: they are looked at eight bytes at a time.
+std::size_t firstBeyondAscii(std::string_view text, std::size_t from = 0) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::size_t i = from;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & kHighBits) break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i;
+}
+
 // The Windows-1252 code of a character, or -1 when it has none.
 int cp1252Code(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
@@ -64,11 +79,7 @@ int cp1252Code(char32_t c) {
 }  // namespace
 
 void TextRule::see(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (std::size_t i = firstBeyondAscii(bytes); i < bytes.size(); i = firstBeyondAscii(bytes, i)) {
         beyondAscii_ = true;
         char32_t code = 0;
         std::size_t length = valid_ ? sequenceAt(bytes, i, code) : 0;
@@ -116,14 +127,81 @@ bool fitsCp1252(std::string_view text) {
     return true;
 }
 
-std::string encodeForWriting(std::string_view text) {
-    if (!fitsCp1252(text)) return std::string(text);
+std::string encodeCp1252(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         char32_t code = 0;
-        i += sequenceAt(text, i, code);
-        bytes.push_back(static_cast<char>(cp1252Code(code)));
+        std::size_t length = sequenceAt(text, i, code);
+        if (length == 0) {
+            bytes.push_back('?');
+            ++i;
+            continue;
+        }
+        i += length;
+        int byte = cp1252Code(code);
+        bytes.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return bytes;
+}
+
+std::string encodeForWriting(std::string_view text) {
+    if (!fitsCp1252(text)) return std::string(text);
+    std::string bytes = encodeCp1252(text);
+    // Windows-1252 bytes that happen to be valid UTF-8 ("Ã©" is C3 A9) would read back as other
+    // characters ("é"): such a text is written in UTF-8, which reads back as itself.
+    if (textCodeOf(bytes) == TextCode::Utf8) return std::string(text);
+    return bytes;
+}
+
+TextCode fileWritingCode(const std::vector<std::string>& lines) {
+    TextRule readBack;
+    for (const auto& line : lines) {
+        if (!fitsCp1252(line)) return TextCode::Utf8;
+        readBack.see(encodeCp1252(line));
+    }
+    return readBack.code() == TextCode::Cp1252 ? TextCode::Cp1252 : TextCode::Utf8;
+}
+
+std::vector<std::string> encodeFileLines(const std::vector<std::string>& lines) {
+    if (fileWritingCode(lines) == TextCode::Utf8) return lines;
+    std::vector<std::string> bytes;
+    bytes.reserve(lines.size());
+    for (const auto& line : lines) bytes.push_back(encodeCp1252(line));
+    return bytes;
+}
+
+void TextMix::see(std::string_view line, int number) {
+    TextRule rule;
+    rule.see(line);
+    if (!rule.validUtf8()) {
+        if (otherLine_ == 0) otherLine_ = number;
+    } else if (rule.beyondAscii() && utf8Line_ == 0) {
+        utf8Line_ = number;
+    }
+}
+
+void decodeInPlace(std::string& text, TextCode code) { decodeTailInPlace(text, 0, code); }
+
+void decodeTailInPlace(std::string& text, std::size_t from, TextCode code) {
+    if (code == TextCode::Utf8 || firstBeyondAscii(text, from) == text.size()) return;
+    text.replace(from, std::string::npos, decodeText(std::string_view(text).substr(from), code));
+}
+
+std::string LineByLineText::text(std::string_view line) {
+    const TextCode before = rule_.code();
+    rule_.see(line);
+    const TextCode now = rule_.code();
+    if (before == TextCode::Utf8 && now == TextCode::Cp1252) readAgain_ = lines_;
+    ++lines_;
+    return decodeText(line, now);
+}
+
+std::string_view firstCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++end) {
+        // A character starts at every byte that is no continuation byte.
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == count) break;
+    }
+    return text.substr(0, end);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The one text rule of every file the programs read and write. Text inside the programs is
 // UTF-8; files hold bytes in one of two codes:
@@ -43,5 +44,56 @@ std::string decodeByRule(std::string_view bytes);
 
 // Whether every character of the UTF-8 text has a Windows-1252 code.
 bool fitsCp1252(std::string_view text);
-// The bytes to write for a UTF-8 text: Windows-1252 when it fits, else the UTF-8 itself.
+// The bytes to write for a UTF-8 text: Windows-1252 when it fits and its bytes do not read as
+// UTF-8, else the UTF-8 itself. Either way the rule reads the bytes back as the text.
 std::string encodeForWriting(std::string_view text);
+// The Windows-1252 bytes of a text that fits, for a writer of many lines that has taken the
+// file's code itself; a character without a code becomes "?".
+std::string encodeCp1252(std::string_view text);
+// The code to write text lines in as one file: Windows-1252 when every line fits and the file's
+// bytes read back as Windows-1252 (bytes such as those of "Ã©" would read as UTF-8), else UTF-8.
+TextCode fileWritingCode(const std::vector<std::string>& lines);
+// Text lines as the bytes of one file, in that code.
+std::vector<std::string> encodeFileLines(const std::vector<std::string>& lines);
+
+// Where the lines of one file disagree on their code: a line that is UTF-8 beyond ASCII and a
+// line whose bytes are no UTF-8. The rule then reads the whole file as Windows-1252, and the
+// UTF-8 lines show garbled ("cafÃ©"). Lines are seen without line ends, the first without its
+// byte-order mark, and numbered by the caller.
+class TextMix {
+public:
+    void see(std::string_view line, int number);
+    bool mixed() const { return utf8Line_ > 0 && otherLine_ > 0; }
+    int firstUtf8Line() const { return utf8Line_; }
+    int firstOtherLine() const { return otherLine_; }
+
+private:
+    int utf8Line_ = 0;
+    int otherLine_ = 0;
+};
+
+// decodeText in the text's own storage: a line of plain ASCII, or any UTF-8 line, costs no
+// allocation.
+void decodeInPlace(std::string& text, TextCode code);
+// The same for the bytes of text from `from` on, for a reader that gathers lines end to end.
+void decodeTailInPlace(std::string& text, std::size_t from, TextCode code);
+
+// A file's lines made text one at a time, for a reader that must use each line before it has
+// seen the last one: a line is read by the verdict on it and the lines before it. Only one turn
+// of the verdict can come later: from UTF-8 to Windows-1252, at a line that is not UTF-8. The
+// lines before it were then read as UTF-8, so their text is still their bytes, and the reader
+// reads those again as Windows-1252 (the first linesToReadAgain() lines; the ASCII ones among
+// them come out the same).
+class LineByLineText {
+public:
+    std::string text(std::string_view line);
+    std::size_t linesToReadAgain() const { return readAgain_; }
+
+private:
+    TextRule rule_;
+    std::size_t lines_ = 0;
+    std::size_t readAgain_ = 0;
+};
+
+// The first count characters of a UTF-8 text, or all of it when it is shorter.
+std::string_view firstCharacters(std::string_view text, std::size_t count);

@@ -10,7 +10,7 @@
 #include "core/Module1.h"
 #include "files/SafeNames.h"
 #include "platform/ProgramError.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form2.h"
 #include "screens/Screens.h"
@@ -62,7 +62,7 @@ void Form1::Init() { initModuleScreen(m_, *this); }
 
 void Form1::setButtonCaption(int index, const std::string& caption) {
     if (index < 0 || index >= kModuleButtons) throw ProgramError::of(errnum::NoSuchControl);
-    Command1_[static_cast<std::size_t>(index)]->setText(fromCp1252(caption));
+    Command1_[static_cast<std::size_t>(index)]->setText(qtText(caption));
 }
 
 void Form1::hideFrom(int first) {

@@ -16,7 +16,7 @@
 #include "files/UnitList.h"
 #include "files/UserFile.h"
 #include "platform/ProgramError.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form3.h"
 #include "screens/Maintenance.h"
@@ -137,7 +137,7 @@ void Form2::loadunits() {
 
     loadunitlist(m_, [this, &shown](int index, const std::string& name) {
         QPushButton* button = drill_[static_cast<std::size_t>(index)];
-        button->setText(fromCp1252(name));
+        button->setText(qtText(name));
         button->show();
         shown = index + 1;
     });
@@ -147,7 +147,7 @@ void Form2::readTimeLimit() {
     const StoredLimit limit = readStoredLimit(m_);
     m_.s.timelimit = limit.seconds;
     showStatus();
-    text1_->setText(fromCp1252(minutesBoxNumber(limit.minutes)));
+    text1_->setText(qtText(minutesBoxNumber(limit.minutes)));
 }
 
 void Form2::showStatus() {
@@ -159,13 +159,13 @@ void Form2::limitClicked(int index) {
     m_.s.timelimit = kLimitSeconds[index];
     showStatus();
     if (m_.s.timelimit < 0) text1_->clear();
-    else text1_->setText(fromCp1252(minutesBoxNumber(m_.s.timelimit / 60)));
+    else text1_->setText(qtText(minutesBoxNumber(m_.s.timelimit / 60)));
 }
 
 void Form2::minutesChanged(const QString& text) {
     double minutes = 0;
     try {
-        minutes = leadingNumber(toCp1252(text));
+        minutes = leadingNumber(textOf(text));
     } catch (const ProgramError&) {
         return;  // beyond any number: not a limit
     }

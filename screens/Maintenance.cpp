@@ -8,7 +8,7 @@
 #include "platform/Boxes.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form2.h"
 #include "screens/Screens.h"
@@ -45,7 +45,7 @@ Maintenance::Maintenance(Module1& m, Screens& screens)
 void Maintenance::fillList() {
     File1_->clear();
     for (const std::string& name : m_.sys.disk.listFiles(folder_, pattern_)) {
-        auto* item = new QListWidgetItem(fromCp1252(name), File1_);
+        auto* item = new QListWidgetItem(qtPath(name), File1_);
         item->setData(kNameRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
     }
 }

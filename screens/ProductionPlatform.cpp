@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/Settings.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 Services ProductionPlatform::services(const std::string& commandline) {
     return Services{boxes,
@@ -14,5 +14,5 @@ Services ProductionPlatform::services(const std::string& commandline) {
                     end,
                     cipherKeySetting(),
                     commandline,
-                    toCp1252(QCoreApplication::applicationDirPath())};
+                    pathOf(QCoreApplication::applicationDirPath())};
 }

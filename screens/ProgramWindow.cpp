@@ -12,7 +12,7 @@
 
 #include "core/Module1.h"
 #include "platform/ProgramEnd.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 
 ProgramWindow::ProgramWindow(Module1& m, const char* name, const char* caption, int widthTwips, int heightTwips)
@@ -77,7 +77,7 @@ void ProgramWindow::addLogo(const LogoLabel& initial, const LogoLabel& rest, int
 
 QPushButton* ProgramWindow::addButton(const QString& name, const std::string& caption, int left, int top, int width,
                                       int height) {
-    auto* button = new QPushButton(fromCp1252(caption), this);
+    auto* button = new QPushButton(qtText(caption), this);
     button->setObjectName(name);
     button->setGeometry(twipsRect(left, top, width, height));
     button->setAutoDefault(false);
@@ -89,7 +89,7 @@ QString indexedName(const char* set, int index) {
 }
 
 void setCaption(QLabel* label, const std::string& text) {
-    QString s = fromCp1252(text);
+    QString s = qtText(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QChar(u'\r'), QChar(u'\n'));
     label->setTextFormat(Qt::PlainText);

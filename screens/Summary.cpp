@@ -8,7 +8,7 @@
 #include "files/NumberForms.h"
 #include "platform/Locale.h"
 #include "platform/NumberText.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form2.h"
 #include "screens/Screens.h"
@@ -69,7 +69,7 @@ Summary::Summary(Module1& m, Screens& screens) : ProgramWindow(m, "Summary", "Su
 
 void Summary::screenrefresh() {
     const char sign = m_.sys.locale.decimalSign();
-    Drill_->setText(fromCp1252("Select New " + m_.s.modulecaption + " Unit"));
+    Drill_->setText(qtText("Select New " + m_.s.modulecaption + " Unit"));
     setCaption(UnitCaption_, entry(m_.s.unitnames, m_.s.unitnum) + " Unit");
     const RunFigures figures = runFigures(m_.s);
     setCaption(aim_, localeNumber(aimValue(m_.s.aimtext, sign), sign));

@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages that are missing.
+#   install-deps.sh        everything the build, the tests and the other checks need (./test.sh)
+#   install-deps.sh --run  only what building and running the program and its tools need (./run.sh)
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
+  fonts-liberation
+  # The icon, rendered from its SVG into the programs as they are built.
+  librsvg2-bin
+)
+test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  fonts-liberation xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick
   # The bench's learner on its own X server: its clicks and keys (XTest), its eye (Damage).
   libxcb-damage0-dev libxcb-xtest0-dev
+  # The end-to-end sessions read the windows' texts over the accessibility bus, on a private
+  # D-Bus session, and close a window as a window manager does.
+  python3 python3-pyatspi at-spi2-core dbus-daemon python3-xlib
   # Checks of the chart's SVG and PDF.
   libxml2-utils poppler-utils
-  # Reading the running program's boxes over the accessibility bus in the end-to-end tests.
-  dbus-daemon at-spi2-core python3-pyatspi
-  # Installing and packaging: the icon's PNGs, the checks of what is installed, the .deb and its
-  # checks, and a window manager that draws title bars with icons for the screenshot of one.
-  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev file lintian openbox
+  # Installing and packaging: the checks of what is installed, the .deb and its checks, and a
+  # window manager that draws title bars with icons for the screenshot of one.
+  desktop-file-utils appstream man-db dpkg-dev file lintian openbox
 )
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+  --run) ;;
+  "") packages+=("${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [--run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

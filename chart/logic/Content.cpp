@@ -8,6 +8,7 @@
 #include "files/LineCipher.h"
 #include "platform/NumberText.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 
 namespace chart {
 namespace {
@@ -33,6 +34,21 @@ std::string upper(std::string s) {
 std::string deciphered(const std::string& line, bool encrypted, const std::string& key) {
     if (!encrypted || line.size() > kCipherMaxLength) return line;
     return decryptline(line, key);
+}
+
+// A file's lines as text, deciphered first when the content is enciphered: the text rule applies
+// to the deciphered bytes of the whole file.
+std::vector<std::string> textLinesOf(const std::string& bytes, bool encrypted, const std::string& key) {
+    std::vector<std::string> lines = linesOf(bytes);
+    TextRule rule;
+    for (std::string& line : lines) {
+        line = deciphered(line, encrypted, key);
+        rule.see(line);
+    }
+    // A byte-order mark is no part of the first line; it stands before its text's bytes.
+    if (!lines.empty()) lines.front().erase(0, lines.front().size() - withoutByteOrderMark(lines.front()).size());
+    for (std::string& line : lines) decodeInPlace(line, rule.code());
+    return lines;
 }
 
 std::string join(const std::string& folder, const std::string& name) {
@@ -62,7 +78,7 @@ ContentInfo readContent(const std::string& folder, const std::string& key) {
         return info;
     }
     std::vector<std::string> names;
-    for (const std::string& line : linesOf(*modules)) {
+    for (const std::string& line : textLinesOf(*modules, false, key)) {
         if (upper(line) == "ENCRYPT") info.encrypted = true;
         else names.push_back(line);
     }
@@ -70,7 +86,7 @@ ContentInfo readContent(const std::string& folder, const std::string& key) {
     for (const std::string& module : names) {
         std::set<std::string>& units = info.known.unitsOf[module];
         if (auto list = readFileBytes(join(join(folder, module), "units" + ext)))
-            for (const std::string& line : linesOf(*list)) units.insert(deciphered(line, info.encrypted, key));
+            for (std::string& line : textLinesOf(*list, info.encrypted, key)) units.insert(std::move(line));
     }
     return info;
 }
@@ -83,7 +99,8 @@ std::optional<double> aimOf(const ContentInfo& content, const std::string& modul
     std::vector<std::string> lines = linesOf(*bytes);
     if (lines.empty()) return 0.0;
     try {
-        return leadingNumber(deciphered(lines.front(), content.encrypted, key));
+        std::string aim = deciphered(lines.front(), content.encrypted, key);
+        return leadingNumber(withoutByteOrderMark(aim));
     } catch (const ProgramError&) {
         return std::nullopt;  // a number too large for a double is no aim to draw
     }

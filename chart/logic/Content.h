@@ -19,7 +19,7 @@ struct ContentInfo {
 };
 
 // Reads modules.txt (the switch line "ENCRYPT" in any letter case enciphers the content) and
-// each module's units.txt or units.enc.
+// each module's units.txt or units.enc, each file made text by the text rule.
 ContentInfo readContent(const std::string& folder, const std::string& key);
 
 // The unit's aim: the leading number of line 1 of its unit file. Nothing when the file cannot

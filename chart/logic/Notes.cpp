@@ -9,6 +9,7 @@
 #include "chart/logic/Content.h"
 #include "files/NumberForms.h"
 #include "platform/Disk.h"
+#include "platform/TextCode.h"
 
 namespace chart {
 namespace {
@@ -133,7 +134,10 @@ std::vector<std::size_t> ChartNotes::unreadLines() const {
     return lines;
 }
 
-ChartNotes parseNotes(std::string_view bytes) {
+ChartNotes parseNotes(std::string_view stored) {
+    stored = withoutByteOrderMark(stored);
+    const std::string text = decodeText(stored, textCodeOf(stored));
+    const std::string_view bytes = text;
     ChartNotes notes;
     std::size_t lineNumber = 0, start = 0;
     while (start < bytes.size()) {
@@ -198,8 +202,11 @@ NotesFile readNotesFile(const std::string& path) {
 void writeNotes(Disk& disk, const std::string& path, const ChartNotes& notes) {
     // A failure leaves the replacement open and uncommitted: the disk drops it at the next
     // replacement of the path or at its end, and the old notes stay the file.
+    // One code for the whole file, as it is read: Windows-1252 when every line fits, else UTF-8.
+    std::vector<std::string> lines;
+    for (const ChartNote& n : notes.notes) lines.push_back(noteLine(n));
     int file = disk.open(path, OpenMode::Output);
-    for (const ChartNote& n : notes.notes) disk.writeLine(file, noteLine(n));
+    for (const std::string& line : encodeFileLines(lines)) disk.writeLine(file, line);
     disk.close(file);
 }
 

@@ -24,7 +24,8 @@ struct AimMark {
 // One line of the chart notes, data/chart.txt, which only the chart writes. Tab-separated:
 //   phase  module  unit  YYYY-MM-DD  label
 //   aim    module  unit  rate        YYYY-MM-DD
-// Texts are bytes as the record log holds them. A line that is neither is kept as it stands.
+// Texts are UTF-8, as the record log's names are read. A line that is neither is kept as it
+// stands.
 struct ChartNote {
     enum class Kind { Phase, Aim, Other };
     Kind kind = Kind::Other;
@@ -61,8 +62,9 @@ private:
     void put(ChartNote note, const std::function<bool(const ChartNote&)>& same);
 };
 
-// Splits at CR LF, lone CR or lone LF; every line is kept, notes or not.
-ChartNotes parseNotes(std::string_view bytes);
+// The file's bytes read by the text rule on the whole file (a byte-order mark at its start is no
+// part of line 1), split at CR LF, lone CR or lone LF; every line is kept, notes or not.
+ChartNotes parseNotes(std::string_view stored);
 // A note as its line, without the line end.
 std::string noteLine(const ChartNote& note);
 
@@ -82,7 +84,7 @@ struct NotesFile {
 NotesFile readNotesFile(const std::string& path);
 
 // Writes the notes whole: a new file renamed over the old one, so the path holds the old notes or
-// the new ones. Throws ProgramError.
+// the new ones; in Windows-1252 when every line fits, else every line in UTF-8. Throws ProgramError.
 void writeNotes(Disk& disk, const std::string& path, const ChartNotes& notes);
 
 inline constexpr const char* kNotesFileName = "chart.txt";

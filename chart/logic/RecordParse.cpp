@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "files/LineCipher.h"
+#include "platform/TextCode.h"
 
 namespace chart {
 namespace {
@@ -24,12 +25,14 @@ bool dateTimeAt(const char* s) {
     return true;
 }
 
-// The length of the weekday in the weekday/date/time group that starts, with its hyphen, at
-// line[p] ("-Fri-06-15-2007-14:03:22-"), or -1 when none does. The weekday is the first three
-// characters of the locale's day name: fewer when the name is shorter.
+// The length in bytes of the weekday in the weekday/date/time group that starts, with its hyphen,
+// at line[p] ("-Fri-06-15-2007-14:03:22-"), or -1 when none does. The weekday is the first three
+// characters of the locale's day name (up to twelve bytes of UTF-8): fewer when the name is shorter.
 int anchorAt(std::string_view line, std::size_t p) {
     if (p >= line.size() || line[p] != '-') return -1;
-    for (int w = 3; w >= 0; --w) {
+    const std::string_view after = line.substr(p + 1);
+    for (std::size_t characters = 4; characters-- > 0;) {
+        const auto w = static_cast<int>(firstCharacters(after, characters).size());
         if (p + 1 + w + kDateTimeLength > line.size()) continue;
         if (line.substr(p + 1, w).find('-') != std::string_view::npos) continue;
         if (dateTimeAt(line.data() + p + 1 + w)) return w;
@@ -180,12 +183,12 @@ void take(LogData& data, std::optional<RunRecord> record, std::size_t lineNumber
 
 LogData readPlainLog(std::string_view bytes, const KnownNames& known) {
     LogData data;
-    std::size_t lineNumber = 0, start = 0;
+    std::size_t lineNumber = 0, start = bytes.size() - withoutByteOrderMark(bytes).size();
     while (start < bytes.size()) {
         std::size_t end = bytes.find_first_of("\r\n", start);
         std::string_view line = bytes.substr(start, end == std::string_view::npos ? end : end - start);
         ++lineNumber;
-        if (!line.empty()) take(data, parseRecordLine(line, known), lineNumber);
+        if (!line.empty()) take(data, parseRecordLine(decodeByRule(line), known), lineNumber);
         if (end == std::string_view::npos) break;
         start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
     }
@@ -202,7 +205,7 @@ LogData readEncipheredLog(std::string_view bytes, const std::string& key, const 
     }
     auto decipher = [&](std::string_view piece) -> std::optional<RunRecord> {
         if (piece.size() > kCipherMaxLength) return std::nullopt;
-        return parseRecordLine(decryptline(std::string(piece), key), known);
+        return parseRecordLine(decodeByRule(decryptline(std::string(piece), key)), known);
     };
     LogData data;
     for (std::size_t i = 0; i < pieces.size(); ++i) {

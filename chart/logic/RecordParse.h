@@ -8,7 +8,8 @@
 
 namespace chart {
 
-// One drill run as the record log holds it. Texts are the log's Windows-1252 bytes.
+// One drill run as the record log holds it. Texts are UTF-8: each line of the log is read by the
+// text rule on its own (the program writes a line in Windows-1252 when it can, else in UTF-8).
 struct RunRecord {
     std::string user;
     std::string weekday;
@@ -30,7 +31,7 @@ struct KnownNames {
     bool empty() const { return unitsOf.empty(); }
 };
 
-// Reads one record line. The line is user-weekday-MM-DD-YYYY-HH:MM:SS-module-unit and five
+// Reads one record line, as UTF-8 text. The line is user-weekday-MM-DD-YYYY-HH:MM:SS-module-unit and five
 // numbers. The user name is everything before the first weekday/date/time group; the five
 // numbers are taken from the end; what lies between is split into module and unit:
 //   1. the leftmost split whose module and unit are a known pair,
@@ -48,7 +49,8 @@ struct LogData {
     std::vector<std::size_t> skippedLines;  // line numbers (from 1) of the first skipped lines
 };
 
-// Splits a plain log at CR LF, lone CR or lone LF and reads every line.
+// Splits a plain log at CR LF, lone CR or lone LF and reads every line (a UTF-8 byte-order mark
+// at its start is no part of line 1).
 LogData readPlainLog(std::string_view bytes, const KnownNames& known = {});
 // Splits an enciphered log at CR LF only (the cipher can turn a character into a lone CR or LF)
 // and deciphers each line with key; a piece that does not read is tried again joined to the

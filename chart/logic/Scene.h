@@ -12,8 +12,8 @@ struct Color {
     std::uint8_t r = 0, g = 0, b = 0;
 };
 
-// One thing to draw, in pixels of a fixed-size picture, y growing downwards. Texts are
-// Windows-1252 bytes; a text's y is its baseline.
+// One thing to draw, in pixels of a fixed-size picture, y growing downwards. Texts are UTF-8; a
+// text's y is its baseline.
 struct Shape {
     enum class Kind { Line, Dot, Cross, Text, Star, Flag };
     Kind kind = Kind::Line;

@@ -14,7 +14,7 @@
 #include "ClassSample.h"
 #include "SampleLog.h"
 #include "chart/view/ClassWindow.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/testing/TempFolder.h"
 
 using namespace chart;
@@ -50,7 +50,7 @@ TEST(ClassWindow, ShowsEveryRowSortsAndOpensALearnersChart) {
     for (int r = 0; r < view->model()->rowCount(); ++r) {
         std::vector<std::string> cells = classCells(table.rows[static_cast<std::size_t>(r)]);
         for (int c = 0; c < static_cast<int>(cells.size()); ++c)
-            EXPECT_EQ(cell(view, r, c), fromCp1252(cells[static_cast<std::size_t>(c)])) << r << "," << c;
+            EXPECT_EQ(cell(view, r, c), qtText(cells[static_cast<std::size_t>(c)])) << r << "," << c;
     }
     auto* status = window.findChild<QLabel*>(QStringLiteral("status"));
     EXPECT_EQ(status->text(), QStringLiteral("30 learners, 36 rows, 12 decisions due"));

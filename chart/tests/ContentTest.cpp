@@ -97,3 +97,30 @@ TEST(LogFile, PlainEncipheredAndMissing) {
     EXPECT_EQ(wrongKey.data.runs.size(), 0u);
     EXPECT_EQ(wrongKey.data.skipped, 1u);
 }
+
+// Each file is read by the text rule on its own bytes (deciphered, for enciphered content), and a
+// name is part of a path as it is: a Windows-1252 list names a folder spelt in UTF-8.
+TEST(Content, NamesInAnyLanguageFromEitherCodeAndTheirFoldersInUtf8) {
+    for (bool enciphered : {false, true}) {
+        SCOPED_TRACE(enciphered ? "enciphered" : "plain");
+        auto stored = [&](const std::string& line) { return enciphered ? encryptline(line, kKey) : line; };
+        TempFolder t;
+        t.write("modules.txt", std::string("\xEF\xBB\xBF") + "G\xC3\xA9ographie\r\n\xC3\x9C" + "bungen\r\n" +
+                                   (enciphered ? "ENCRYPT\r\n" : ""));
+        const std::string ext = enciphered ? ".enc" : ".txt";
+        // Windows-1252: "Étés" and "Zählen"; UTF-8: "Уроки".
+        t.write("G\u00E9ographie/units" + ext, stored("\xC9t\xE9s") + "\r\n" + stored("Z\xE4hlen") + "\r\n");
+        t.write("\u00DCbungen/units" + ext, stored("\xD0\xA3\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB8") + "\r\n");
+        // A byte-order mark, which a plain file can have (enciphered, it would break the line).
+        const std::string aim = enciphered ? "12 a minute"
+                                           : "\xEF\xBB\xBF"
+                                             "12 a minute";
+        t.write("G\u00E9ographie/\u00C9t\u00E9s" + ext, stored(aim) + "\r\n" + stored("id") + "\r\n");
+        ContentInfo c = readContent(t.path, kKey);
+        EXPECT_EQ(c.problem, "");
+        EXPECT_EQ(c.encrypted, enciphered);
+        EXPECT_EQ(c.known.unitsOf.at("G\u00E9ographie"), (std::set<std::string>{"\u00C9t\u00E9s", "Z\u00E4hlen"}));
+        EXPECT_EQ(c.known.unitsOf.at("\u00DCbungen"), (std::set<std::string>{"\u0423\u0440\u043E\u043A\u0438"}));
+        EXPECT_EQ(aimOf(c, "G\u00E9ographie", "\u00C9t\u00E9s", kKey), 12.0);
+    }
+}

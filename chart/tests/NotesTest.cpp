@@ -105,6 +105,44 @@ TEST(ChartNotes, RewriteKeepsUnreadLinesByteForByte) {
     EXPECT_FALSE(pathExists(path + ".new"));
 }
 
+// The notes are read by the text rule on the whole file and written in one code: Windows-1252
+// while every line fits (the bytes of such a file stay as they were), UTF-8 as soon as one does
+// not; either way they read back as the same text.
+TEST(ChartNotes, NamesInAnyLanguageAreTextAndTheFileKeepsOneCode) {
+    TempFolder t;
+    const std::string path = t / "chart.txt";
+    PosixDisk disk;
+    const std::string cp1252 = "phase\tG\xE9ographie\tFleuves\t2026-11-12\tPr\xE9paration\r\n";
+    writeFile(path, cp1252);
+    NotesFile file = readNotesFile(path);
+    ASSERT_EQ(file.notes.phasesOf("G\u00E9ographie", "Fleuves").size(), 1u);
+    EXPECT_EQ(file.notes.phasesOf("G\u00E9ographie", "Fleuves")[0].label, "Pr\u00E9paration");
+    file.notes.setAim("G\u00E9ographie", "Fleuves", 40, kNov12 + 7);
+    writeNotes(disk, path, file.notes);
+    EXPECT_EQ(readFile(path), cp1252 + "aim\tG\xE9ographie\tFleuves\t40\t2026-11-19\r\n");
+
+    file = readNotesFile(path);
+    file.notes.addPhase("G\u00E9ographie", "\u0420\u0435\u043A\u0438", kNov12, "\u041D\u0430\u0447\u0430\u043B\u043E");
+    writeNotes(disk, path, file.notes);
+    EXPECT_EQ(readFile(path),
+              "phase\tG\xC3\xA9ographie\tFleuves\t2026-11-12\tPr\xC3\xA9paration\r\n"
+              "aim\tG\xC3\xA9ographie\tFleuves\t40\t2026-11-19\r\n"
+              "phase\tG\xC3\xA9ographie\t\xD0\xA0\xD0\xB5\xD0\xBA\xD0\xB8\t2026-11-"
+              "12\t\xD0\x9D\xD0\xB0\xD1\x87\xD0\xB0\xD0\xBB\xD0\xBE\r\n");
+    file = readNotesFile(path);
+    EXPECT_EQ(file.notes.phasesOf("G\u00E9ographie", "Fleuves")[0].label, "Pr\u00E9paration");
+    ASSERT_EQ(file.notes.phasesOf("G\u00E9ographie", "\u0420\u0435\u043A\u0438").size(), 1u);
+    EXPECT_EQ(file.notes.phasesOf("G\u00E9ographie", "\u0420\u0435\u043A\u0438")[0].label,
+              "\u041D\u0430\u0447\u0430\u043B\u043E");
+    // A byte-order mark, as an editor may leave it, is no part of the first line.
+    writeFile(path,
+              "\xEF\xBB\xBF"
+              "aim\tG\xC3\xA9o\tU\t5\t2026-11-19\r\n");
+    file = readNotesFile(path);
+    EXPECT_TRUE(file.notes.unreadLines().empty());
+    EXPECT_TRUE(file.notes.aimOf("G\u00E9o", "U"));
+}
+
 TEST(ChartNotes, AFailedWriteLeavesTheOldNotes) {
     TempFolder t;
     const std::string path = t / "chart.txt";

@@ -2,6 +2,7 @@
 
 #include "chart/logic/RecordParse.h"
 #include "files/LineCipher.h"
+#include "platform/TextCode.h"
 
 using namespace chart;
 
@@ -52,7 +53,12 @@ TEST(RecordLine, NamesWithHyphens) {
         {"Ann-Fri-06-15-2007-14:03:22--Commas-12-4-0-0-1", "Ann", "", "Commas", 12},          // empty module
         {"-Fri-06-15-2007-14:03:22-Grammar-Commas-12-4-0-0-1", "", "Grammar", "Commas", 12},  // empty user
         {"Ann-Fri-06-15-2007-14:03:22---12-4-0-0-1", "Ann", "", "", 12},                      // both empty
-        {"Ann-Mi\xe9-06-13-2007-14:03:22-Gram\xe1tica-Comas-12-4-0-0-1", "Ann", "Gram\xe1tica", "Comas", 12},
+        {"Ann-Mi\u00E9-06-13-2007-14:03:22-Gram\u00E1tica-Comas-12-4-0-0-1", "Ann", "Gram\u00E1tica", "Comas", 12},
+        // A weekday of three characters in more than three bytes.
+        {"\u0418\u0432\u0430\u043D-\u041F\u043E\u043D-06-15-2007-14:03:22-\u0420\u0435\u043A\u0438-\u041E\u043A\u0430-"
+         "12-4-0-0-1",
+         "\u0418\u0432\u0430\u043D", "\u0420\u0435\u043A\u0438", "\u041E\u043A\u0430", 12},
+        {"\u674E\u660E-\u661F\u671F\u4E00-06-15-2007-14:03:22-M-U-12-4-0-0-1", "\u674E\u660E", "M", "U", 12},
         // A name that looks like numbers is still a name: the five numbers are the last five.
         {"Ann-Fri-06-15-2007-14:03:22-Unit-1-2-3-4-5-6", "Ann", "Unit", "1", 2},
         {"Ann-Fri-06-15-2007-14:03:22-M-U-12-3.33-.67-0-1.5", "Ann", "M", "U", 12},
@@ -72,7 +78,8 @@ TEST(RecordLine, NamesWithHyphens) {
 }
 
 TEST(RecordLine, WeekdayOfFewerCharacters) {
-    for (const char* weekday : {"Fri", "Ma", "S", ""}) {
+    for (const char* weekday :
+         {"Fri", "Ma", "S", "", "mi\u00E9", "\u041F\u043E\u043D", "\u661F\u671F\u4E00", "\u041F\u043D"}) {
         std::string line = std::string("Ann-") + weekday + "-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5";
         SCOPED_TRACE(line);
         auto r = parseRecordLine(line);
@@ -163,6 +170,35 @@ TEST(RecordLog, PlainLogCountsSkippedLinesAndTakesEveryLineEnd) {
     EXPECT_EQ(data.skippedLines, (std::vector<std::size_t>{2, 6}));
 }
 
+// The program writes a line in Windows-1252 when every character fits, else in UTF-8; each line
+// is read by the rule on its own, so one log can hold both.
+TEST(RecordLog, EachLineIsReadByTheTextRuleOnItsOwn) {
+    const std::string log =
+        "\xEF\xBB\xBF"  // a byte-order mark, as an editor may have saved the file
+        "Zo\xEB-Mon-06-18-2007-14:03:22-G\xE9ographie-\xC9t\xE9-12-6-.67-0-1\r\n"
+        "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD-Mon-06-18-2007-14:05:00-G\xC3\xA9ographie-\xD0\xA0\xD0\xB5\xD0\xBA\xD0\xB8-3-"
+        "6-.67-0-1\r\n"
+        "Ren\xE9-Mon-06-18-2007-14:07:00-\xDC"
+        "bungen-Z\xE4hlen-3-6-.67-0-1\r\n";
+    const std::string key = "VTR";
+    std::string enciphered;
+    for (std::size_t start = 3, end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
+        enciphered += encryptline(log.substr(start, end - start), key) + "\r\n";
+    for (const LogData& data : {readPlainLog(log), readEncipheredLog(enciphered, key)}) {
+        ASSERT_EQ(data.runs.size(), 3u);
+        EXPECT_EQ(data.skipped, 0u);
+        EXPECT_EQ(data.runs[0].user, "Zo\u00EB");
+        EXPECT_EQ(data.runs[0].module, "G\u00E9ographie");
+        EXPECT_EQ(data.runs[0].unit, "\u00C9t\u00E9");
+        EXPECT_EQ(data.runs[1].user, "\u0418\u0432\u0430\u043D");
+        EXPECT_EQ(data.runs[1].module, "G\u00E9ographie");
+        EXPECT_EQ(data.runs[1].unit, "\u0420\u0435\u043A\u0438");
+        EXPECT_EQ(data.runs[2].user, "Ren\u00E9");
+        EXPECT_EQ(data.runs[2].module, "\u00DCbungen");
+        EXPECT_EQ(data.runs[2].unit, "Z\u00E4hlen");
+    }
+}
+
 TEST(RecordLog, SkippedLineNumbersAreCappedButAllCounted) {
     std::string log;
     for (int i = 0; i < 500; ++i) log += "junk\r\n";
@@ -186,8 +222,10 @@ TEST(RecordLog, EncipheredLogDeciphersLineByLine) {
     LogData data = readEncipheredLog(log, key);
     ASSERT_EQ(data.runs.size(), 2u);
     EXPECT_EQ(data.runs[0].unit, "Commas");
-    EXPECT_EQ(data.runs[1].user, "Ren\xe9");
-    EXPECT_EQ(data.runs[1].unit, highCodes());
+    // The deciphered line is Windows-1252: its names come out as text.
+    EXPECT_EQ(data.runs[1].user, "Ren\u00E9");
+    EXPECT_EQ(data.runs[1].module, "Fran\u00E7ais");
+    EXPECT_EQ(data.runs[1].unit, decodeText(highCodes(), TextCode::Cp1252));
     EXPECT_EQ(data.skipped, 1u);
 }
 
@@ -205,7 +243,7 @@ TEST(RecordLog, EncipheredLineHoldingCrLfIsJoinedAgain) {
         encryptline(line, key) + "\r\n" + encryptline("Ann-Fri-06-15-2007-14:03:22-M-U-1-2-0-0-1", key) + "\r\n";
     LogData data = readEncipheredLog(log, key);
     ASSERT_EQ(data.runs.size(), 2u);
-    EXPECT_EQ(data.runs[0].unit, line.substr(30, 3));
+    EXPECT_EQ(data.runs[0].unit, decodeByRule(line.substr(30, 3)));
     EXPECT_EQ(data.skipped, 0u);
 }
 

@@ -16,7 +16,7 @@
 #include "chart/logic/Runs.h"
 #include "chart/view/Render.h"
 #include "core/Settings.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 using namespace chart;
 
@@ -84,11 +84,13 @@ TEST(Render, SvgTextIsEscapedAndUtf8) {
     scene.height = 50;
     Shape t;
     t.kind = Shape::Kind::Text;
-    t.text = "A&B <C> \"D\" caf\xe9 \x80 tab\there";
+    t.text = "A&B <C> \"D\" caf\u00E9 \u20AC \u0418\u0432\u0430\u043D tab\there";
     t.size = 10;
     scene.shapes.push_back(t);
     std::string svg = svgOf(scene);
-    EXPECT_NE(svg.find(">A&amp;B &lt;C&gt; &quot;D&quot; caf\xc3\xa9 \xe2\x82\xac tab?here</text>"), std::string::npos)
+    EXPECT_NE(
+        svg.find(">A&amp;B &lt;C&gt; &quot;D&quot; caf\xc3\xa9 \xe2\x82\xac \u0418\u0432\u0430\u043D tab?here</text>"),
+        std::string::npos)
         << svg;
     QXmlStreamReader xml(QByteArray::fromStdString(svg));
     while (!xml.atEnd()) xml.readNext();
@@ -182,7 +184,7 @@ TEST(Render, SvgParsesAndHoldsTheSameLabels) {
                                 {QStringLiteral("--xpath"), QStringLiteral("//*[local-name()='text']/text()"), path});
     QStringList expected;
     for (const Shape& s : scene.shapes)
-        if (s.kind == Shape::Kind::Text && !s.text.empty()) expected << fromCp1252(s.text);
+        if (s.kind == Shape::Kind::Text && !s.text.empty()) expected << qtText(s.text);
     QString joined = expected.join(QLatin1Char('\n'));
     EXPECT_EQ(shown.trimmed(), joined.trimmed());
     for (const char* label : {"Timed practice", "Decision due since Dec 2:", "3 days below the aim line", "Aim 40",

@@ -21,7 +21,7 @@
 #include "chart/view/Render.h"
 #include "files/NumberForms.h"
 #include "platform/ProgramError.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 namespace chart {
 namespace {
@@ -29,11 +29,11 @@ namespace {
 const char* const kTitle = "Vantaro chart";
 
 // A path in a box's text.
-std::string pathText(const std::string& path) { return toCp1252(QFile::decodeName(path.c_str())); }
+std::string pathText(const std::string& path) { return textOf(qtPath(path)); }
 
 // A file name made of the pair's names, for the save dialog to start with.
 QString suggestedName(const Pair& pair, const QString& extension) {
-    QString name = fromCp1252(pair.module) + QLatin1Char(' ') + fromCp1252(pair.unit);
+    QString name = qtText(pair.module) + QLatin1Char(' ') + qtText(pair.unit);
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     return name + extension;
 }
@@ -109,9 +109,9 @@ ChartWindow::ChartWindow(LoadedLog log, std::optional<ContentInfo> content, std:
     layout->addWidget(status_);
     setCentralWidget(central);
     for (const Pair& p : pairs_)
-        list_->addItem(fromCp1252(p.module) + QStringLiteral(" / ") + fromCp1252(p.unit) +
+        list_->addItem(qtText(p.module) + QStringLiteral(" / ") + qtText(p.unit) +
                        QStringLiteral("  (%1 runs)").arg(p.runs));
-    status_->setText(fromCp1252(statusLine(log_)));
+    status_->setText(qtText(statusLine(log_)));
     buildMenus();
     connect(list_, &QComboBox::currentIndexChanged, this, &ChartWindow::choosePair);
     connect(view_, &ChartView::menuRequested, this, [this](ChartPoint at, QPoint where) {
@@ -184,7 +184,7 @@ ChartInput ChartWindow::currentInput() const {
 }
 
 void ChartWindow::redraw() {
-    status_->setText(fromCp1252(statusLine(log_)));
+    status_->setText(qtText(statusLine(log_)));
     if (currentPair() < 0) return;
     view_->setScene(buildScene(currentInput()));
 }
@@ -220,7 +220,7 @@ bool ChartWindow::saveSvg(const std::string& path) {
 
 bool ChartWindow::savePdf(const std::string& path) {
     const Pair& pair = pairs_.at(static_cast<std::size_t>(currentPair()));
-    if (writePdf(view_->scene(), path, fromCp1252(pair.module + " / " + pair.unit))) return true;
+    if (writePdf(view_->scene(), path, qtText(pair.module + " / " + pair.unit))) return true;
     complain("Cannot write " + pathText(path));
     return false;
 }
@@ -244,7 +244,7 @@ void ChartWindow::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     const Pair& pair = pairs_[static_cast<std::size_t>(currentPair())];
-    printer.setDocName(fromCp1252(pair.module + " / " + pair.unit));
+    printer.setDocName(qtText(pair.module + " / " + pair.unit));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) printOn(printer);
 }
@@ -268,7 +268,7 @@ std::unique_ptr<QMenu> ChartWindow::menuAt(const ChartPoint& at) {
     if (!phases.empty() || hasAim) menu->addSeparator();
     for (const PhaseMark& p : phases) {
         QString text = QStringLiteral("Remove phase of %1").arg(QString::fromStdString(monthDay(p.day)));
-        if (!p.label.empty()) text += QStringLiteral(": ") + fromCp1252(p.label);
+        if (!p.label.empty()) text += QStringLiteral(": ") + qtText(p.label);
         QAction* remove = menu->addAction(text);
         remove->setObjectName(QStringLiteral("removePhase_%1").arg(QString::fromStdString(isoDate(p.day))));
         connect(remove, &QAction::triggered, this, [this, d = p.day] { removePhase(d); });
@@ -312,7 +312,7 @@ bool ChartWindow::changeNotes(const std::function<void(ChartNotes&, const Pair&)
     // Read again: another window or a script may have written notes since.
     NotesFile file = readNotesFile(log_.notes.path);
     if (!file.problem.empty()) {
-        complain(toCp1252(QString::fromLocal8Bit(file.problem.c_str())) + "; the chart notes were left as they are.");
+        complain(textOf(QString::fromLocal8Bit(file.problem.c_str())) + "; the chart notes were left as they are.");
         return false;
     }
     change(file.notes, pair);

@@ -14,7 +14,7 @@
 
 #include "chart/logic/Calendar.h"
 #include "chart/logic/WriteFile.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 namespace chart {
 namespace {
@@ -117,20 +117,20 @@ void ClassWindow::fill() {
     model_->clear();
     model_->setColumnCount(static_cast<int>(columns.size()));
     for (std::size_t c = 0; c < columns.size(); ++c)
-        model_->setHeaderData(static_cast<int>(c), Qt::Horizontal, fromCp1252(columns[c]));
+        model_->setHeaderData(static_cast<int>(c), Qt::Horizontal, qtText(columns[c]));
     for (std::size_t r = 0; r < table_.rows.size(); ++r) {
         const ClassRow& row = table_.rows[r];
         std::vector<std::string> cells = classCells(row);
         QList<QStandardItem*> items;
         for (std::size_t c = 0; c < cells.size(); ++c) {
             // Folder names are the file system's bytes; the rest is the log's text.
-            QString shown = c == 1 ? QFile::decodeName(QByteArray::fromStdString(cells[c])) : fromCp1252(cells[c]);
+            QString shown = c == 1 ? QFile::decodeName(QByteArray::fromStdString(cells[c])) : qtText(cells[c]);
             auto* item = new QStandardItem(shown);
             item->setData(sortValue(row, c, shown), kSortRole);
             if (c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             // The two cells a teacher looks for, in the chart's colours.
             if (c == 11 && row.decision) {
-                item->setToolTip(fromCp1252(row.decision->text));
+                item->setToolTip(qtText(row.decision->text));
                 item->setForeground(QColor(150, 40, 180));
             }
             if (c == 10 && row.aimMetDay) item->setForeground(QColor(0, 140, 70));
@@ -145,7 +145,7 @@ void ClassWindow::fill() {
         model_->appendRow(items);
     }
     view_->resizeColumnsToContents();
-    status_->setText(fromCp1252(classStatus(table_)));
+    status_->setText(qtText(classStatus(table_)));
 }
 
 int ClassWindow::tableRowOf(int viewRow) const {

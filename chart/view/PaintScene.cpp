@@ -5,7 +5,7 @@
 #include <QPolygonF>
 
 #include "chart/view/Render.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 namespace chart {
 namespace {
@@ -26,7 +26,7 @@ QFont fontFor(const Shape& s) {
 }
 
 void paintText(QPainter& p, const Shape& s) {
-    const QString t = fromCp1252(s.text);
+    const QString t = qtText(s.text);
     QFont font = fontFor(s);
     p.setFont(font);
     p.setPen(qColor(s.color));

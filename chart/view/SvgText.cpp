@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "chart/view/Render.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 namespace chart {
 namespace {
@@ -28,10 +28,10 @@ std::string colour(Color c) {
     return s;
 }
 
-// Windows-1252 bytes as XML text: markup characters escaped, control codes (not allowed in
-// XML 1.0) shown as "?".
-std::string xmlText(const std::string& bytes) {
-    std::string utf8 = fromCp1252(bytes).toUtf8().toStdString();
+// UTF-8 text as XML text: markup characters escaped, control codes (not allowed in XML 1.0)
+// shown as "?", bytes that are no UTF-8 as the replacement character.
+std::string xmlText(const std::string& text) {
+    std::string utf8 = qtText(text).toUtf8().toStdString();
     std::string out;
     for (char c : utf8) {
         auto u = static_cast<unsigned char>(c);

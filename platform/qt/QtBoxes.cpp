@@ -1,20 +1,23 @@
 #include "platform/qt/QtBoxes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSettings>
+#include <QUrl>
 
 #include <vector>
 
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 
 namespace {
 QString boxText(const std::string& text) {
     // A carriage return starts a new line in a box, as in a label.
-    QString s = fromCp1252(text);
+    QString s = qtText(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QChar(u'\r'), QChar(u'\n'));
     return s;
@@ -41,11 +44,19 @@ void showPromptAboveTree(QFileDialog& dialog, const QString& prompt) {
 }
 }  // namespace
 
+QString chooserStartFolder() {
+    // Where Qt's own file dialogs keep the folder they showed last.
+    const QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    const QUrl last = settings.value(QStringLiteral("FileDialog/lastVisited")).toUrl();
+    if (last.isLocalFile() && QDir(last.toLocalFile()).exists()) return last.toLocalFile();
+    return QDir::homePath();
+}
+
 BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, BoxButtons buttons, BoxIcon icon,
                            BoxDefault defaultButton) {
     QMessageBox box;
     box.setText(boxText(text));
-    box.setWindowTitle(fromCp1252(title));
+    box.setWindowTitle(qtText(title));
     switch (icon) {
         case BoxIcon::None:
             box.setIcon(QMessageBox::NoIcon);
@@ -89,16 +100,21 @@ BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, Bo
 
 std::string QtBoxes::input(const std::string& prompt, const std::string& title, const std::string& defaultText) {
     bool ok = false;
-    QString text = QInputDialog::getText(nullptr, fromCp1252(title), boxText(prompt), QLineEdit::Normal,
-                                         fromCp1252(defaultText), &ok);
-    return ok ? toCp1252(text) : std::string();
+    QString text =
+        QInputDialog::getText(nullptr, qtText(title), boxText(prompt), QLineEdit::Normal, qtText(defaultText), &ok);
+    return ok ? textOf(text) : std::string();
 }
 
 std::string QtBoxes::chooseFolder(const std::string& prompt) {
-    QFileDialog dialog(owner_, fromCp1252(prompt));
+    QFileDialog dialog(owner_, qtText(prompt));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    showPromptAboveTree(dialog, fromCp1252(prompt));
+    showPromptAboveTree(dialog, qtText(prompt));
+    dialog.setDirectory(chooserStartFolder());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return toCp1252(dialog.selectedFiles().constFirst());
+    const QString chosen = dialog.selectedFiles().constFirst();
+    // Qt keeps the folder its dialog shows last; the one chosen, also when its path was typed,
+    // is where the next start opens, so that a bare Return takes it again.
+    dialog.setDirectory(chosen);
+    return pathOf(chosen);
 }

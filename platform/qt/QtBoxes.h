@@ -1,7 +1,14 @@
 #pragma once
+#include <QString>
+
 #include "platform/Boxes.h"
 
 class QWidget;
+
+// Where the folder chooser opens: the folder Qt's file dialogs showed last (the chooser leaves the
+// folder chosen there), or the learner's home folder when there is none (never the working folder
+// of whatever started the program).
+QString chooserStartFolder();
 
 // Boxes as Qt dialogs. The owner, when set, is the parent of the folder chooser.
 class QtBoxes : public Boxes {

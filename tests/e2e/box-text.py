@@ -27,8 +27,13 @@ def texts(node, out, depth=0):
 
 
 def boxes(pid):
+    from gi.repository import Atspi
+
     found = []
     desktop = pyatspi.Registry.getDesktop(0)
+    # Nothing kept from an earlier look: a box that came up since may not be in what was kept.
+    desktop.set_cache_mask(Atspi.Cache.NONE)
+    desktop.clear_cache()
     for app in desktop:
         try:
             if app is None or app.get_process_id() != pid:

@@ -22,10 +22,16 @@ for tool in Xvfb xdotool xdpyinfo xwininfo dbus-run-session; do
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/install-deps.sh installs it)"
 # The boxes' texts are read through the accessibility bus, on a session bus of this test's own.
+# The accessibility bus keeps its socket in XDG_RUNTIME_DIR (in ~/.cache without it, where a
+# second session running at the same time would take it away): a folder of this run's own,
+# set before the session bus starts, since the services it starts inherit its environment.
 if [ -z "${HOSTILE_DATA_BUS:-}" ]; then
     export HOSTILE_DATA_BUS=1
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
     exec timeout -k 5 600 dbus-run-session -- "$0" "$@"
 fi
+runtime_dir=$XDG_RUNTIME_DIR
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 vantaro=$(realpath "$1")
 source_dir=$(realpath "$2")
@@ -41,7 +47,7 @@ cleanup() {
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" "$runtime_dir"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -51,6 +57,9 @@ source "$source_dir/tests/e2e/xvfb.sh"
 start_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log" 2>/dev/null)"
 export QT_QPA_PLATFORM=xcb
 export LC_ALL=C.UTF-8
+# The accessibility registry up before the first program starts, so that the program finds it.
+/usr/bin/python3 -c 'import pyatspi; pyatspi.Registry.getDesktop(0).childCount' 2>>"$work/bus.log" ||
+    fail "the accessibility bus did not come up: $(tail -3 "$work/bus.log")"
 
 cp -r "$source_dir/tests/fixtures/e2e/content" "$work/content"
 outside=$work/outside
@@ -215,8 +224,8 @@ click_twips "$summary" 1073 5760 1935 735
 wait_end "$app"
 echo "hostile-data: a link at user.txt.new: unused, nothing written through it"
 
-# --- A link or a pipe at the record log: Stop gives the record's box, at once, and the end.
-for kind in link pipe; do
+# --- A link at the record log: Stop gives the record's box, at once, and the end.
+for kind in link; do
     folder=$work/$kind-record
     learner "$folder" record.txt "$kind"
     before=$(outside_state "$folder")
@@ -231,10 +240,34 @@ for kind in link pipe; do
     wait_end "$app"
     expect_outside_unchanged "$before" "$folder"
     [ ! -e "$folder/data/record.enc" ] || [ ! -s "$folder/data/record.enc" ] || fail "record.enc was written"
-    [ "$kind" = pipe ] && { [ -p "$folder/data/record.txt" ] || fail "the pipe is gone"; }
-    [ "$kind" = link ] && { [ -L "$folder/data/record.txt" ] || fail "the link is gone"; }
+    [ -L "$folder/data/record.txt" ] || fail "the link is gone"
     echo "hostile-data: a $kind at record.txt: the 501 box at once, nothing written outside"
 done
+
+# --- A pipe at the record log: nobody is at its other end, so Stop asks for the disk at once;
+# the learner takes the pipe away, OK writes the record, and the run's summary shows.
+folder=$work/pipe-record
+learner "$folder" record.txt pipe
+before=$(outside_state "$folder")
+start_program
+start_drill "$app" "$folder"
+sleep 1.5
+access_key s
+box=$(wait_window "$app" 'Vantaro')
+expect_box "$app" "Error #500-Put a floppy disk in the drive"
+[ -p "$folder/data/record.txt" ] || fail "the pipe is gone"
+rm "$folder/data/record.txt"
+focus "$box"
+xdotool key Return
+summary=$(wait_window "$app" 'Summary')
+for _ in $(seq 50); do [ -s "$folder/data/record.enc" ] && break; sleep 0.1; done
+[ -f "$folder/data/record.txt" ] && [ "$(grep -c '' "$folder/data/record.txt")" = 1 ] ||
+    fail "no record line after the pipe was taken away"
+click_twips "$summary" 1073 5760 1935 735
+wait_end "$app"
+[ "$ended" = 0 ] || fail "Exit ended the program with status $ended"
+expect_outside_unchanged "$before" "$folder"
+echo "hostile-data: a pipe at record.txt: the 500 box at once, taken away, OK writes the record"
 
 # --- A link or a pipe at the removal list: Remove asks for the disk; Cancel, and the run goes on.
 for kind in link pipe; do

@@ -8,15 +8,10 @@
 # (for the fixture content). Screenshots go to SCREENSHOT_DIR, or $VANTARO_E2E_SHOTS, or
 # e2e-screens beside the program.
 set -euo pipefail
-
-fail() {
-    echo "xvfb-session: FAILED: $*" >&2
-    # What the screen showed at that moment, for the one who reads the failure.
-    if [ -n "${shots:-}" ] && [ -n "${DISPLAY:-}" ] && [ -n "${xvfb_pid:-}" ]; then
-        import -window root "$shots/failure.png" 2>/dev/null && echo "xvfb-session: screen at the failure: $shots/failure.png" >&2
-    fi
-    exit 1
-}
+session=xvfb-session
+# shellcheck source=tests/e2e/session.sh
+source "$(dirname "$0")/session.sh"
+private_bus "$0" "$@"
 
 [ $# -ge 2 ] || fail "usage: xvfb-session.sh VANTARO SOURCE_DIR [SCREENSHOT_DIR]"
 vantaro=$(realpath "$1")
@@ -29,18 +24,9 @@ fixture=$source_dir/tests/fixtures/e2e/content
 [ -x "$vantaro" ] || fail "no program at $vantaro"
 [ -x "$cipher" ] || fail "no cipher tool at $cipher"
 [ -d "$fixture" ] || fail "no fixture content at $fixture"
-for tool in Xvfb xdotool import xdpyinfo; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
-done
 
 work=$(mktemp -d)
 datafolder=$work/learner
-# The program's Qt settings (where the folder chooser opens) start empty, as on a fresh machine,
-# and the developer's own stay untouched.
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME"
-xvfb_pid=""
-app_pid=""
 cleanup() {
     # The data folder and the program's output stay beside the screenshots.
     if [ -d "$shots" ]; then
@@ -48,93 +34,11 @@ cleanup() {
         [ -d "$datafolder/data" ] && cp -r "$datafolder/data" "$shots/data" || true
         [ -f "$work/vantaro.log" ] && cp "$work/vantaro.log" "$shots/vantaro.log" || true
     fi
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+    stop_session
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-# --- A private X server on a display of its own choosing.
-# shellcheck source=tests/e2e/xvfb.sh
-source "$source_dir/tests/e2e/xvfb.sh"
-start_xvfb "$work/xvfb.log" || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log" 2>/dev/null)"
-export QT_QPA_PLATFORM=xcb
-export LC_ALL=C.UTF-8
-echo "xvfb-session: X server on $DISPLAY"
-
-# --- Helpers. Without a window manager there are no title bars: positions are the client area's.
-
-# Waits up to 10 s for a visible window whose title is exactly $1; prints its id.
-wait_window() {
-    local title=$1 id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | tail -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for the window \"$title\""
-        sleep 0.1
-    done
-    fail "no window \"$title\" came up within 10 s"
-}
-
-# Waits up to 10 s until no visible window has the title $1.
-wait_gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the window \"$1\" is still on screen after 10 s"
-}
-
-# Gives the keyboard focus to window $1; a window just mapped may need a few tries.
-focus() {
-    local id=$1
-    for _ in $(seq 20); do
-        xdotool windowfocus "$id" 2>/dev/null || true
-        sleep 0.1
-        [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$id" ] && return 0
-        sleep 0.1
-    done
-    fail "window $id ($(xdotool getwindowname "$id" 2>/dev/null || true)) does not take the keyboard focus"
-}
-
-# Checks that window $1 has the client size $2 x $3 twips (15 twips a pixel).
-expect_size() {
-    local id=$1 want="$(($2 / 15))x$(($3 / 15))" got
-    got=$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Geometry: //p')
-    [ "$got" = "$want" ] || fail "window \"$(xdotool getwindowname "$id")\" is $got pixels, not $want"
-}
-
-# Clicks the middle of the control at left, top, width, height (twips) in window $1.
-click_twips() {
-    local id=$1 x=$(((2 * $2 + $4) / 30)) y=$(((2 * $3 + $5) / 30))
-    xdotool mousemove --window "$id" "$x" "$y" click 1
-}
-
-# An access key (Alt and a letter). A button's mnemonic clicks it after a short animation, so the
-# next key waits for that click to have happened.
-access_key() {
-    xdotool key --clearmodifiers "alt+$1"
-    sleep 0.6
-}
-
-screenshot() {
-    import -window root "$shots/$1" || fail "could not take the screenshot $1"
-    echo "xvfb-session: screenshot $shots/$1"
-}
-
-# Waits up to 10 s for file $1 to hold exactly the bytes of file $2.
-wait_bytes() {
-    for _ in $(seq 100); do
-        [ -f "$1" ] && cmp -s "$1" "$2" && return 0
-        sleep 0.1
-    done
-    fail "$(basename "$1") holds $(od -c "$1" 2>/dev/null | head -3 | tr -s ' ' || echo 'nothing'), not $(od -c "$2" | head -3 | tr -s ' ')"
-}
+start_session
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
@@ -145,32 +49,11 @@ printf 'Ann\r\n 1 \r\n' >"$work/user-1min"
 printf ' 2 \r\n' >"$work/removed-2"
 
 # --- Start-up: the folder chooser, the no-data box, the name box.
-"$vantaro" "$work/content" >"$work/vantaro.log" 2>&1 &
-app_pid=$!
+start_program "$work/vantaro.log" "$vantaro" "$work/content"
 
-chooser=$(wait_window 'Where do you want to store your data\?')
-focus "$chooser"
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$datafolder"
-sleep 0.3
-xdotool key Return
-# A completion list of the path field may take the first Return.
-for _ in $(seq 20); do
-    xdotool search --onlyvisible --name '^Where do you want' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-if xdotool search --onlyvisible --name '^Where do you want' >/dev/null 2>&1; then
-    focus "$chooser"
-    xdotool key Return
-fi
-
-nodata=$(wait_window 'Vantaro')
-focus "$nodata"
-xdotool key Return
-name=$(wait_window 'Pellwick')
-focus "$name"
-xdotool type --delay 20 "Ann"
-xdotool key Return
+choose_folder "$datafolder"
+answer_box 'Vantaro' ""
+answer_box 'Pellwick' "Ann"
 wait_gone 'Pellwick'
 [ -d "$datafolder/data" ] || fail "no data folder was made in the folder chosen"
 wait_bytes "$datafolder/data/user.txt" "$work/user-new"
@@ -265,14 +148,6 @@ cmp -s "$data/record.enc" "$data/record.txt" && fail "record.enc is not encipher
 
 # --- Exit on the summary ends the program.
 click_twips "$summary" 1073 5760 1935 735
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then fail "the program is still running 10 s after Exit"; fi
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" = 0 ] || fail "the program ended with status $status after Exit: $(cat "$work/vantaro.log")"
+expect_end 0 "Exit"
 
 echo "xvfb-session: passed"

@@ -5,6 +5,7 @@
 #include "platform/ProgramError.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
+#include "platform/testing/MarkedEnd.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
 #include "tests/support/DiskBox.h"
@@ -84,9 +85,18 @@ TEST_F(DiskErrorPolicyTest, OtherErrorsShowTheUnexpectedBoxAndEndTheProgram) {
         EXPECT_EQ(boxes.last().title, "Vantaro");
         EXPECT_EQ(boxes.last().buttons, BoxButtons::Ok);
         EXPECT_EQ(boxes.last().icon, BoxIcon::Critical);
+        EXPECT_EQ(end.lastStatus, 1);  // ended on an error
         EXPECT_TRUE(after);
     }
     EXPECT_EQ(end.ends, 5);
+}
+
+// The process itself ends with status 1 once the box is closed: the program failed.
+TEST(DiskErrorPolicyDeathTest, TheUnexpectedBoxEndsTheProcessWithStatusOne) {
+    FakeBoxes boxes;
+    MarkedEnd end;
+    DiskErrorPolicy policy{boxes, end, 507, 508};
+    EXPECT_EXIT(policy.step([] { throw ProgramError::of(61); }), ::testing::ExitedWithCode(1), MarkedEnd::kMark);
 }
 
 TEST_F(DiskErrorPolicyTest, TheMissingModuleListEndsTheProgramOnARealDisk) {

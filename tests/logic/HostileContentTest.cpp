@@ -13,6 +13,7 @@
 #include "files/RemovalList.h"
 #include "files/UnitFile.h"
 #include "files/UserFile.h"
+#include "platform/TextCode.h"
 #include "tests/logic/FaultSweep.h"
 
 namespace {
@@ -235,7 +236,8 @@ TEST_F(HostileContent, AQuestionLineOfAHundredThousandCharacters) {
     EXPECT_EQ(error->description(), "The line is too long to decipher.");
 }
 
-TEST_F(HostileContent, BinaryBytesStayAsTheyAre) {
+// No UTF-8, so Windows-1252: every byte is a character of its own, and none is lost.
+TEST_F(HostileContent, BinaryBytesAreReadAsWindows1252AndNoneIsLost) {
     choose("M", "Binary");
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "enciphered" : "plain");
@@ -249,8 +251,10 @@ TEST_F(HostileContent, BinaryBytesStayAsTheyAre) {
         auto error = readUnit();
         ASSERT_FALSE(error) << error->description();
         EXPECT_EQ(d.framecount, 1);
-        EXPECT_EQ(d.frames[0].question, binary);
-        EXPECT_EQ(d.frames[0].answers[0], binary);
+        EXPECT_EQ(d.text, TextCode::Cp1252);
+        EXPECT_EQ(d.frames[0].question, decodeText(binary, TextCode::Cp1252));
+        EXPECT_EQ(d.frames[0].answers[0], decodeText(binary, TextCode::Cp1252));
+        EXPECT_EQ(encodeForWriting(d.frames[0].question), binary);
     }
 }
 
@@ -293,7 +297,8 @@ TEST_F(HostileContent, AModuleListOfHugeAndBinaryLinesFillsTheButtons) {
     initModuleScreen(m, buttons);
     EXPECT_TRUE(w.boxes.shown().empty());
     EXPECT_EQ(buttons.captions[0], huge);
-    EXPECT_EQ(buttons.captions[1], binary);
+    EXPECT_EQ(buttons.captions[1], decodeText(binary, TextCode::Cp1252));
+    EXPECT_EQ(m.s.modulenames[1], buttons.captions[1]);
     EXPECT_EQ(m.s.modulenames[2], std::string("x\0y", 3));
 }
 

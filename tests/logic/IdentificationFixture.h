@@ -84,5 +84,6 @@ public:
         EXPECT_EQ(box.title, "Vantaro");
         EXPECT_EQ(box.buttons, BoxButtons::Ok);
         EXPECT_EQ(box.icon, BoxIcon::Critical);
+        EXPECT_EQ(end.lastStatus, 1);  // the box ends the program on an error
     }
 };

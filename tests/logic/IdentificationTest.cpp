@@ -101,6 +101,7 @@ TEST_F(InitTest, CancellingTheOverwriteNameDeletesNothingAndEnds) {
     boxes.answer(BoxAnswer::Yes);
     boxes.answerInput("");
     initEnds();
+    EXPECT_EQ(end.lastStatus, 0);  // the learner's own end
     EXPECT_EQ(boxes.shown().size(), 3u);
     EXPECT_EQ(readFile(user()), "Ann\r\n 5 \r\n");
     EXPECT_EQ(readFile(data("ArithmeticTables.skp")), " 3 \r\n");
@@ -151,6 +152,7 @@ TEST_F(InitTest, CancelOnTheOtherDiskBoxEndsWithoutWriting) {
     boxes.answer(BoxAnswer::No);
     boxes.answer(BoxAnswer::Cancel);
     initEnds();
+    EXPECT_EQ(end.lastStatus, 0);  // the learner's own end
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kWelcomeAnn, kOverwrite, kOtherDisk}));
     EXPECT_EQ(readFile(user()), "Ann\r\n 5 \r\n");
     EXPECT_EQ(m.s.username, "");
@@ -159,6 +161,7 @@ TEST_F(InitTest, CancelOnTheOtherDiskBoxEndsWithoutWriting) {
 TEST_F(InitTest, AnEmptyNameOrCancelEndsWithoutWritingTheUserFile) {
     boxes.answerInput("");
     initEnds();
+    EXPECT_EQ(end.lastStatus, 0);  // the learner's own end
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kNoData, kAskName}));
     EXPECT_FALSE(pathExists(user()));
     EXPECT_TRUE(replacementsIn(data()).empty());
@@ -268,5 +271,66 @@ TEST_F(InitTest, APastedNameKeepsOnlyItsFirstLineSoTheUserFileKeepsItsTwoLines) 
 TEST_F(InitTest, APastedNameThatStartsWithALineBreakIsAnEmptyName) {
     boxes.answerInput("\r\nAnn");
     initEnds();
+    EXPECT_EQ(end.lastStatus, 0);  // the learner's own end
     EXPECT_FALSE(pathExists(user()));
+}
+
+// A name is written in Windows-1252 when every character fits, as user files always were, and in
+// UTF-8 otherwise; either is read back as the name given, and the greeting says it.
+TEST_F(InitTest, ANameInAnyLanguageIsWrittenByTheTextRuleAndGreetedAtTheNextStart) {
+    struct Case {
+        const char* name;
+        std::string line1;
+    };
+    const Case cases[] = {
+        {"Zo\u00EB", "Zo\xEB"},
+        {"\u0418\u0432\u0430\u043D", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"},
+        {"\u674E\u660E", "\xE6\x9D\x8E\xE6\x98\x8E"},
+        {"Ren\u00E9e \u2013 \u201CR\u201D",
+         "Ren\xE9"
+         "e \x96 \x93R\x94"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data());
+        boxes.clear();
+        m.s.username.clear();
+        boxes.answerInput(c.name);
+        init();
+        EXPECT_EQ(readFile(user()), c.line1 + "\r\n 15 \r\n");
+        EXPECT_EQ(m.s.username, c.name);
+
+        m.s.username.clear();
+        boxes.clear();
+        boxes.answer(BoxAnswer::Yes);
+        init();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last().text, std::string("Welcome ") + c.name + ". Is this your name?");
+        EXPECT_EQ(m.s.username, c.name);
+        EXPECT_EQ(readFile(user()), c.line1 + "\r\n 15 \r\n");  // a greeting writes nothing
+    }
+}
+
+TEST_F(InitTest, AUserFileWrittenInAnEditorIsReadByTheTextRule) {
+    struct Case {
+        std::string stored;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Zo\xC3\xAB\n 5 \n", "Zo\u00EB"},                  // UTF-8, as a Linux editor saves it
+        {"\xEF\xBB\xBFZo\xC3\xAB\r\n 5 \r\n", "Zo\u00EB"},  // with a byte-order mark
+        {"Zo\xEB\r\n 5 \r\n", "Zo\u00EB"},                  // Windows-1252
+        {"\xC3\xAB\xEB\r\n 5 \r\n", "\u00C3\u00AB\u00EB"},  // no UTF-8: every byte a character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFolder(data());
+        writeFile(user(), c.stored);
+        m.s.username.clear();
+        boxes.clear();
+        boxes.answer(BoxAnswer::Yes);
+        init();
+        EXPECT_EQ(boxes.last().text, std::string("Welcome ") + c.name + ". Is this your name?");
+        EXPECT_EQ(m.s.username, c.name);
+    }
 }

@@ -105,3 +105,24 @@ TEST(LineCipherBlocks, ALineInsideABufferDeciphersAloneAsItsKey) {
         EXPECT_EQ(tooLong, allCodes(32767)) << "a refused line is left as it was";
     }
 }
+
+// The ASCII test works on the enciphered bytes sixteen at a time over key blocks: one byte beyond
+// ASCII at any place of a line of any length, under keys of several lengths, is found.
+TEST(LineCipherBlocks, DecipheredAsciiIsToldAtEveryPlaceAndLength) {
+    for (const std::string key : {"VTR", "K", "Lengthy key", ""}) {
+        const KeyStream stream(key);
+        for (std::size_t length : {0, 1, 15, 16, 17, 31, 63, 70, 511, 512, 513, 1100}) {
+            std::string text(length, 'a');
+            for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>(' ' + (i * 7) % 95);
+            EXPECT_TRUE(decipheredIsAscii(byRule(text, key, 1), stream)) << key << " " << length;
+            std::vector<std::size_t> places{length - 1, 15, 16, 511, 512, 1023};
+            for (std::size_t at = 0; at < length; at += length < 40 ? 1 : 13) places.push_back(at);
+            for (std::size_t at : places) {
+                if (at >= length) continue;
+                std::string high = text;
+                high[at] = static_cast<char>(0x80 + at % 128);
+                EXPECT_FALSE(decipheredIsAscii(byRule(high, key, 1), stream)) << key << " " << length << " at " << at;
+            }
+        }
+    }
+}

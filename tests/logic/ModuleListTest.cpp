@@ -54,9 +54,54 @@ TEST_F(ModuleListTest, TheSwitchLineInAnyPlaceAndCaseTurnsTheCipherOnAndTakesNoB
 TEST_F(ModuleListTest, NamesAreTakenExactlyAsWritten) {
     list("  Spaced Out  \r\nmiXed CASE\r\n\xC9tudes, \"quoted\" & more\r\n");
     init();
-    std::vector<std::string> expected{"  Spaced Out  ", "miXed CASE", "\xC9tudes, \"quoted\" & more"};
+    // A Windows-1252 list: the names are its characters, as UTF-8 text.
+    std::vector<std::string> expected{"  Spaced Out  ", "miXed CASE", "\u00C9tudes, \"quoted\" & more"};
     EXPECT_EQ(names(3), expected);
     EXPECT_EQ(captions(3), expected);
+}
+
+// The list is read by the text rule on the whole file; each caption and name is the text.
+TEST_F(ModuleListTest, NamesInAnyLanguageFromEitherCode) {
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> names;
+        bool encrypted;
+    };
+    const Case cases[] = {
+        {"UTF-8",
+         "G\xC3\xA9ographie\r\n\xD0\xA0\xD0\xB5\xD0\xBA\xD0\xB8\n",
+         {"G\u00E9ographie", "\u0420\u0435\u043A\u0438"},
+         false},
+        {"Windows-1252",
+         "\xDC"
+         "bungen\r\nZ\xE4hlen\r\n",
+         {"\u00DCbungen", "Z\u00E4hlen"},
+         false},
+        {"a byte-order mark before the switch line",
+         "\xEF\xBB\xBF"
+         "ENCRYPT\r\nG\xC3\xA9o\r\n",
+         {"G\u00E9o"},
+         true},
+        {"a byte-order mark before a name", "\xEF\xBB\xBFG\xC3\xA9o\r\n", {"G\u00E9o"}, false},
+        // UTF-8 up to the last line, which is not: the whole list is Windows-1252.
+        {"Windows-1252 found at the last line",
+         "G\xC3\xA9o\r\nMaths\r\nZ\xE4hlen\r\n",
+         {"G\u00C3\u00A9o", "Maths", "Z\u00E4hlen"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list(c.list);
+        buttons = {};
+        init();
+        const int n = static_cast<int>(c.names.size());
+        EXPECT_EQ(captions(n), c.names);
+        EXPECT_EQ(names(n), c.names);
+        EXPECT_EQ(buttons.visibleCount(), n);
+        EXPECT_EQ(m.s.encrypted, c.encrypted);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(ModuleListTest, TwentyFourModulesAndASwitchLineFillEveryButton) {

@@ -60,16 +60,23 @@ protected:
 struct Plant {
     const char* what;
     std::function<void(const std::string& at, const std::string& outside)> make;
+    int whenRead;      // the error of an open for reading
+    int whenAppended;  // and for appending
 };
 
 const Plant kPlants[] = {
     {"a link to a file outside",
-     [](const std::string& at, const std::string& outside) { ASSERT_EQ(::symlink(outside.c_str(), at.c_str()), 0); }},
+     [](const std::string& at, const std::string& outside) { ASSERT_EQ(::symlink(outside.c_str(), at.c_str()), 0); },
+     errnum::PathFileAccess, errnum::PathFileAccess},
     {"a link to nothing",
      [](const std::string& at, const std::string& outside) {
          ASSERT_EQ(::symlink((outside + ".absent").c_str(), at.c_str()), 0);
-     }},
-    {"a named pipe", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+     },
+     errnum::PathFileAccess, errnum::PathFileAccess},
+    // Read, a pipe opens at once and is refused as no file; written, nobody is at its other end,
+    // which the learner can mend and try again, as a disk put back.
+    {"a named pipe", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+     errnum::PathFileAccess, errnum::DiskNotReady},
     {"a socket",
      [](const std::string& at, const std::string&) {
          int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -78,7 +85,8 @@ const Plant kPlants[] = {
          at.copy(address.sun_path, sizeof address.sun_path - 1);
          ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
          ::close(s);
-     }},
+     },
+     errnum::DiskNotReady, errnum::DiskNotReady},
 };
 
 TEST_F(PosixDiskSafety, ALinkPipeOrSocketInDataIsRefusedAtOnceAndNothingIsWrittenElsewhere) {
@@ -93,7 +101,7 @@ TEST_F(PosixDiskSafety, ALinkPipeOrSocketInDataIsRefusedAtOnceAndNothingIsWritte
                           int f = disk.open(at, mode);
                           disk.writeLine(f, " 3 ");
                       }),
-                      errnum::PathFileAccess);
+                      mode == OpenMode::Input ? plant.whenRead : plant.whenAppended);
             EXPECT_TRUE(marker.untouched());
             EXPECT_FALSE(pathExists(marker.path + ".absent"));
         }

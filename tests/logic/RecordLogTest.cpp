@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/Module1.h"
@@ -86,6 +87,50 @@ TEST_F(RecordLogTest, WeekdayIsTheFirstThreeCharactersOfTheLocalesName) {
     locale.days[1] = "Mo";  // a name shorter than three characters is taken whole
     clock.time.weekday = 1;
     EXPECT_EQ(recordLine(m).substr(0, 7), "Ann-Mo-");
+    // Characters, not bytes: never half a character.
+    locale.days = {"domingo", "lunes", "martes", "mi\u00E9rcoles", "jueves", "viernes", "s\u00E1bado"};
+    clock.time.weekday = 3;
+    EXPECT_EQ(recordLine(m).substr(0, 9), "Ann-mi\u00E9-");
+    locale.days = {"\u0432\u043E\u0441\u043A\u0440\u0435\u0441\u0435\u043D\u044C\u0435",
+                   "\u043F\u043E\u043D\u0435\u0434\u0435\u043B\u044C\u043D\u0438\u043A",
+                   "",
+                   "",
+                   "",
+                   "",
+                   ""};
+    clock.time.weekday = 1;
+    EXPECT_EQ(recordLine(m).substr(0, 11), "Ann-\u043F\u043E\u043D-");
+}
+
+// The line is Windows-1252 when every character fits, as the logs always were, else UTF-8; the
+// enciphered log holds the same bytes enciphered.
+TEST_F(RecordLogTest, ALineIsWindows1252WhenItFitsElseUtf8) {
+    struct Case {
+        const char* user;
+        const char* module;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"Zo\u00EB", "G\u00E9ographie", "Zo\xEB-Fri-06-15-2007-14:03:22-G\xE9ographie-Commas-12-3.33-.67-0-1.5\r\n"},
+        {"\u0418\u0432\u0430\u043D", "G\u00E9ographie",
+         "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD-Fri-06-15-2007-14:03:22-G\xC3\xA9ographie-Commas-12-3.33-.67-0-1.5\r\n"},
+        {"\u674E\u660E", "Grammar",
+         "\xE6\x9D\x8E\xE6\x98\x8E-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        std::filesystem::remove(plainLog());
+        std::filesystem::remove(cipherLog());
+        m.s.username = c.user;
+        m.s.modulenames[2] = c.module;
+        writerecord(m);
+        EXPECT_EQ(readFile(plainLog()), c.bytes);
+        const std::string enciphered = readFile(cipherLog());
+        ASSERT_EQ(enciphered.size(), c.bytes.size());
+        EXPECT_EQ(decryptline(enciphered.substr(0, enciphered.size() - 2), "VTR"),
+                  c.bytes.substr(0, c.bytes.size() - 2));
+    }
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(RecordLogTest, NamesWithHyphensAreWrittenUnchanged) {
@@ -169,6 +214,7 @@ TEST_F(RecordLogTest, MissingDataFolderIsUnexpectedAndEndsTheProgram) {
     EXPECT_EQ(boxes.last().buttons, BoxButtons::Ok);
     EXPECT_EQ(boxes.last().icon, BoxIcon::Critical);
     EXPECT_EQ(end.ends, 1);
+    EXPECT_EQ(end.lastStatus, 1);  // ended on an error
 }
 
 TEST_F(RecordLogTest, OtherErrorsOnAnyStepEndTheProgramWith501) {

@@ -52,6 +52,7 @@ protected:
         EXPECT_EQ(boxes.last().buttons, BoxButtons::Ok);
         EXPECT_EQ(boxes.last().icon, BoxIcon::Critical);
         EXPECT_EQ(end.ends, 1);
+        EXPECT_EQ(end.lastStatus, 1);
     }
 };
 
@@ -59,6 +60,18 @@ protected:
 
 TEST_F(RemovalListTest, PathJoinsModuleAndUnitInTheDataFolder) {
     EXPECT_EQ(removalListPath(m), dir.path() + "/data/GrammarUnit 1.skp");
+}
+
+// Names are text; in a file name they are the file system's UTF-8, whatever code their list had.
+TEST_F(RemovalListTest, NamesInAnyLanguageMakeAUtf8FileName) {
+    m.s.modulenames[1] = "G\u00E9ographie";
+    m.s.unitnames[3] = "\u0420\u0435\u043A\u0438";
+    appendremoved(m, 2);
+    EXPECT_EQ(removalListPath(m), dir / "data/G\xC3\xA9ographie\xD0\xA0\xD0\xB5\xD0\xBA\xD0\xB8.skp");
+    EXPECT_EQ(readFile(removalListPath(m)), " 2 \r\n");
+    loadremoved(m, d);
+    EXPECT_EQ(entries(), (std::vector<std::int16_t>{2}));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(RemovalListTest, ModuleABWithUnitCAndModuleAWithUnitBCShareOneList) {

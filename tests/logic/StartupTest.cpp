@@ -45,7 +45,7 @@ TEST_F(StartupTest, AFolderGainsOneSeparatorAndARootKeepsItsOne) {
 
 TEST_F(StartupTest, AChosenFolderOpensTheModuleScreen) {
     drive.answer = dir.path();
-    Main(m, drive, form1);
+    EXPECT_EQ(Main(m, drive, form1), 0);
     EXPECT_EQ(drive.prompt, "Where do you want to store your data?");
     EXPECT_TRUE(drive.unloaded);
     EXPECT_EQ(m.s.datafolder, dir.path() + "/");
@@ -55,7 +55,7 @@ TEST_F(StartupTest, AChosenFolderOpensTheModuleScreen) {
 
 TEST_F(StartupTest, CancelEndsWithNoWindowAndNoMessage) {
     drive.answer = "";
-    Main(m, drive, form1);
+    EXPECT_EQ(Main(m, drive, form1), 0);  // the learner's own end
     EXPECT_TRUE(drive.unloaded);
     EXPECT_TRUE(form1.calls.empty());
     EXPECT_TRUE(boxes.shown().empty());
@@ -64,7 +64,7 @@ TEST_F(StartupTest, CancelEndsWithNoWindowAndNoMessage) {
 
 TEST_F(StartupTest, AFolderThatVanishedGivesThe502BoxAndNoWindow) {
     drive.answer = dir / "gone";
-    Main(m, drive, form1);
+    EXPECT_EQ(Main(m, drive, form1), 1);  // the program ends on an error
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().text, "Error #502-Sorry, no such directory.");
     EXPECT_EQ(boxes.last().title, "Vantaro");
@@ -79,7 +79,7 @@ TEST_F(StartupTest, ADiskNotReadyAtTheCheckAlsoGivesThe502Box) {
     Services s2{boxes, faulty, clock, locale, random, end, "VTR", "", "/opt/vantaro"};
     Module1 m2(s2);
     drive.answer = dir.path();
-    Main(m2, drive, form1);
+    EXPECT_EQ(Main(m2, drive, form1), 1);
     EXPECT_EQ(boxes.last().text, "Error #502-Sorry, no such directory.");
     EXPECT_TRUE(form1.calls.empty());
 }
@@ -96,6 +96,19 @@ TEST_F(StartupTest, WithoutACommandLineTheProgramFolderIsTheContentFolder) {
     drive.answer = dir.path();
     Main(m, drive, form1);
     EXPECT_EQ(m.s.contentfolder, "/opt/vantaro");
+}
+
+TEST_F(StartupTest, AFolderInAnyLanguageIsReachedByItsBytes) {
+    for (const char* name :
+         {"Donn\u00E9es", "\u0423\u0440\u043E\u043A\u0438", "Le\u00E7ons d'\u00E9t\u00E9", "Zo\xEB"}) {
+        makeFolder(dir / name);
+        drive.answer = dir / name;
+        form1.calls.clear();
+        EXPECT_EQ(Main(m, drive, form1), 0) << name;
+        EXPECT_EQ(m.s.datafolder, dir / name + "/") << name;
+        EXPECT_EQ(form1.calls.size(), 3u) << name;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 // A second program on a data folder in use says so and ends with status 1, before any window;

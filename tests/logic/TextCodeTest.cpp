@@ -74,6 +74,11 @@ TEST(TextWrite, Windows1252WhenEveryCharacterFitsElseUtf8) {
         {"Zo\u00EB \u674E", "Zo\xC3\xAB \xE6\x9D\x8E"},
         // U+0080 has no code: 0x80 is the euro sign.
         {"\u0080", "\xC2\x80"},
+        // Windows-1252 bytes that would read as UTF-8 ("\u00C3\u00A9" is C3 A9, which is "\u00E9").
+        {"\u00C3\u00A9", "\xC3\x83\xC2\xA9"},
+        {"caf\u00C3\u00A9 \u00EF\u00BB\u00BF", "caf\xC3\x83\xC2\xA9 \xC3\xAF\xC2\xBB\xC2\xBF"},
+        // Windows-1252 bytes that are no valid UTF-8 stay Windows-1252.
+        {"\u00C3t\u00E9", "\xC3t\xE9"},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -140,4 +145,75 @@ TEST(TextRule, AByteOrderMarkIsNoPartOfTheFirstLine) {
     EXPECT_EQ(textCodeOf("\xEF\xBB\xBF"
                          "abc"),
               TextCode::Utf8);
+}
+
+TEST(TextWrite, TheBareWindows1252BytesForAWriterThatTakesTheFilesCodeItself) {
+    EXPECT_EQ(encodeCp1252("Zo\u00EB \u20AC"), "Zo\xEB \x80");
+    // Unlike encodeForWriting, no look at how the bytes would read back: the writer of a whole
+    // file decides that for all its lines.
+    EXPECT_EQ(encodeCp1252("\u00C3\u00A9"), "\xC3\xA9");
+    EXPECT_EQ(encodeCp1252("\u0418\u0432"), "??");
+}
+
+TEST(TextRead, InPlaceGivesWhatDecodeTextGives) {
+    for (const ReadCase& c : kReadCases) {
+        std::string text = c.bytes;
+        decodeInPlace(text, c.code);
+        EXPECT_EQ(text, c.text) << c.what;
+        // Behind earlier bytes that stay as they are, also bytes beyond ASCII.
+        const std::string before = "ab\xE9";
+        std::string tail = before + c.bytes;
+        decodeTailInPlace(tail, before.size(), c.code);
+        EXPECT_EQ(tail, before + c.text) << c.what << " behind earlier bytes";
+    }
+}
+
+TEST(LineByLineText, EachLineByTheVerdictSoFarAndTheLinesToReadAgainAfterATurn) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<std::string> texts;  // as given line by line
+        std::size_t readAgain;
+    };
+    const Case cases[] = {
+        {"all ASCII", {"Grammar", "Maths"}, {"Grammar", "Maths"}, 0},
+        {"UTF-8 throughout",
+         {"G\xC3\xA9ographie",
+          "\xC3\x9C"
+          "bungen"},
+         {"G\u00E9ographie", "\u00DCbungen"},
+         0},
+        {"Windows-1252 from the first line", {"\xC9tudes", "caf\xC3\xA9"}, {"\u00C9tudes", "caf\u00C3\u00A9"}, 0},
+        // The third line is no UTF-8: the two before it, read as UTF-8, are read again.
+        {"a turn at the third line",
+         {"Maths", "caf\xC3\xA9", "Zo\xEB", "end"},
+         {"Maths", "caf\u00E9", "Zo\u00EB", "end"},
+         2},
+    };
+    for (const Case& c : cases) {
+        LineByLineText text;
+        std::vector<std::string> got;
+        for (const std::string& line : c.lines) got.push_back(text.text(line));
+        EXPECT_EQ(got, c.texts) << c.what;
+        EXPECT_EQ(text.linesToReadAgain(), c.readAgain) << c.what;
+        // Read again as Windows-1252, the lines come out as the whole file's verdict reads them.
+        TextRule whole;
+        for (const std::string& line : c.lines) whole.see(line);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            std::string final = got[i];
+            if (i < text.linesToReadAgain()) final = decodeText(final, TextCode::Cp1252);
+            EXPECT_EQ(final, decodeText(c.lines[i], whole.code())) << c.what << ", line " << i + 1;
+        }
+    }
+}
+
+TEST(TextWrite, TheFirstCharactersCountCharactersNotBytes) {
+    EXPECT_EQ(firstCharacters("Monday", 3), "Mon");
+    EXPECT_EQ(firstCharacters("mi\u00E9rcoles", 3), "mi\u00E9");
+    EXPECT_EQ(firstCharacters("\u043F\u043E\u043D\u0435\u0434\u0435\u043B\u044C\u043D\u0438\u043A", 3),
+              "\u043F\u043E\u043D");
+    EXPECT_EQ(firstCharacters("\u661F\u671F\u4E00", 3), "\u661F\u671F\u4E00");
+    EXPECT_EQ(firstCharacters("Di", 3), "Di");
+    EXPECT_EQ(firstCharacters("", 3), "");
+    EXPECT_EQ(firstCharacters("abc", 0), "");
 }

@@ -9,6 +9,7 @@
 #include "files/UnitFile.h"
 #include "platform/PosixDisk.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
@@ -82,6 +83,63 @@ TEST_P(UnitFileTest, ReadsFramesQuestionsAndAnswersInFileOrder) {
     EXPECT_EQ(d.frames[1].type, "");
     EXPECT_TRUE(boxes.shown().empty());
     expectEveryFileClosed();
+}
+
+// The counting pass gives the text rule's verdict on every line of the file (deciphered, when the
+// content is enciphered); the loading pass reads each question and answer by it.
+TEST_P(UnitFileTest, QuestionsAndAnswersAreTextByTheRuleOnTheWholeFile) {
+    struct Case {
+        const char* what;
+        Lines lines;
+        TextCode code;
+        std::string question, answer, aim;
+    };
+    const Case cases[] = {
+        {"UTF-8 from a Linux editor",
+         {"20 a minute", "id", "ni\xC3\xB1o \xE2\x80\x93 \xE2\x80\x9Cquote\xE2\x80\x9D", "ans",
+          "\xD0\xA0\xD0\xB5\xD0\xBA\xD0\xB0", "id"},
+         TextCode::Utf8,
+         "ni\u00F1o \u2013 \u201Cquote\u201D",
+         "\u0420\u0435\u043A\u0430",
+         "20"},
+        {"Windows-1252, as stored content always was",
+         {"20 a minute", "id", "ni\xF1o \x96 \x93quote\x94", "ans", "\xE9t\xE9", "id"},
+         TextCode::Cp1252,
+         "ni\u00F1o \u2013 \u201Cquote\u201D",
+         "\u00E9t\u00E9",
+         "20"},
+        // UTF-8 until the last frame's answer, which is not: the first frame is Windows-1252 too.
+        {"Windows-1252 found at the last line",
+         {"1", "id", "caf\xC3\xA9", "ans", "x", "id", "q", "ans", "Zo\xEB", "id"},
+         TextCode::Cp1252,
+         "caf\u00C3\u00A9",
+         "x",
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (m.s.encrypted) {
+            for (const std::string& line : c.lines)
+                ASSERT_EQ(encryptline(line, "VTR").find_first_of("\r\n"), std::string::npos) << "cannot be stored";
+        }
+        writeUnit(c.lines);
+        readBoth();
+        EXPECT_EQ(d.text, c.code);
+        EXPECT_EQ(d.frames[0].question, c.question);
+        EXPECT_EQ(d.frames[0].answers[0], c.answer);
+        EXPECT_EQ(m.s.aimtext, c.aim);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_P(UnitFileTest, AByteOrderMarkIsNoPartOfTheAimsLine) {
+    if (m.s.encrypted) GTEST_SKIP() << "enciphered, the mark's bytes would become line ends";
+    const std::string aim = std::string(kByteOrderMark) + "12.5 a minute";
+    writeUnit({aim, "id", "caf\xC3\xA9", "ans", "yes", "id"});
+    readBoth();
+    EXPECT_EQ(d.text, TextCode::Utf8);
+    EXPECT_EQ(m.s.aimtext, "12.5");
+    EXPECT_EQ(d.frames[0].question, "caf\u00E9");
 }
 
 TEST_P(UnitFileTest, AimIsTheLeadingNumberInTheLocalesForm) {

@@ -9,7 +9,7 @@
 
 #include "core/Module1.h"
 #include "platform/PosixDisk.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"
@@ -84,7 +84,7 @@ TEST(CrashSafetyUnitStart, KilledAtEveryWriteTheUserFileIsOldOrNew) {
             ProgramRun again(dir.path());
             again.practice();
             EXPECT_TRUE(again.boxes.shown().empty()) << again.boxes.last().text;
-            std::string status = toCp1252(again.screens.form2().findChild<QLabel*>(QStringLiteral("Label2"))->text());
+            std::string status = textOf(again.screens.form2().findChild<QLabel*>(QStringLiteral("Label2"))->text());
             EXPECT_TRUE(status == "Current time limit is:  15 min" || status == "Current time limit is:  5 min")
                 << status;
         }

@@ -21,7 +21,7 @@
 #include "core/Startup.h"
 #include "drill/window/Fluency.h"
 #include "files/LineCipher.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestDoubles.h"

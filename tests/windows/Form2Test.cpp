@@ -14,7 +14,7 @@
 #include "drill/window/Fluency.h"
 #include "files/LineCipher.h"
 #include "platform/PosixDisk.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"
@@ -76,8 +76,8 @@ protected:
     }
     QPushButton* button(const QString& name) { return control<QPushButton>(name); }
     QPushButton* drill(int k) { return button(QStringLiteral("Drill_%1").arg(k)); }
-    std::string status() { return toCp1252(control<QLabel>(QStringLiteral("Label2"))->text()); }
-    std::string minutesBox() { return toCp1252(control<QLineEdit>(QStringLiteral("Text1"))->text()); }
+    std::string status() { return textOf(control<QLabel>(QStringLiteral("Label2"))->text()); }
+    std::string minutesBox() { return textOf(control<QLineEdit>(QStringLiteral("Text1"))->text()); }
     void setMinutes(const char* text) {
         control<QLineEdit>(QStringLiteral("Text1"))->setText(QString::fromLatin1(text));
     }
@@ -130,12 +130,65 @@ TEST_F(Form2Test, UnitButtonsFollowTheUnitListPlainAndEnciphered) {
     }
 }
 
+// The list is read by the text rule on its deciphered bytes; a button shows each name as text.
+TEST_F(Form2Test, UnitNamesInAnyLanguageFromEitherCode) {
+    struct Case {
+        const char* what;
+        Lines stored;
+        Lines names;
+    };
+    const Case cases[] = {
+        {"UTF-8",
+         {"G\xC3\xA9ographie", "\xD0\xA3\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB8"},
+         {"G\u00E9ographie", "\u0423\u0440\u043E\u043A\u0438"}},
+        {"Windows-1252", {"\xC9t\xE9", "\x93Z\x94"}, {"\u00C9t\u00E9", "\u201CZ\u201D"}},
+        // The last line is no UTF-8: the whole list is Windows-1252, the first name too.
+        {"Windows-1252 found at the last line",
+         {"\xC3\xA9t\xC3\xA9", "ASCII", "\xE9"},
+         {"\u00C3\u00A9t\u00C3\u00A9", "ASCII", "\u00E9"}},
+    };
+    for (bool enciphered : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(enciphered ? "enciphered, " : "plain, ") + c.what);
+            m.s.encrypted = enciphered;
+            m.s.unitext = enciphered ? ".enc" : ".txt";
+            for (const std::string& line : c.stored)
+                ASSERT_EQ(encryptline(line, "VTR").find_first_of("\r\n"), std::string::npos) << "cannot be stored";
+            fill(c.stored);
+            for (std::size_t k = 0; k < c.names.size(); ++k) {
+                EXPECT_EQ(m.s.unitnames[k], c.names[k]) << k;
+                EXPECT_EQ(drill(static_cast<int>(k))->text(), QString::fromStdString(c.names[k])) << k;
+            }
+            EXPECT_TRUE(boxes.shown().empty());
+        }
+    }
+}
+
+TEST_F(Form2Test, AByteOrderMarkIsNoPartOfTheFirstUnitName) {
+    fill({"\xEF\xBB\xBF\xC3\x89t\xC3\xA9", "Z"});
+    EXPECT_EQ(m.s.unitnames[0], "\u00C9t\u00E9");
+    EXPECT_EQ(drill(0)->text(), QString::fromUtf8("\u00C9t\u00E9"));
+}
+
 TEST_F(Form2Test, AnEmptyUnitListHidesEveryUnitButton) {
     fill();
     writeFile(unitList(), "");
     form.Init();
     for (int k = 0; k < 24; ++k) EXPECT_TRUE(drill(k)->isHidden()) << k;
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Two buttons would start the same unit and share its removal list: the list is refused at the
+// second, and the units before it are shown.
+TEST_F(Form2Test, AUnitNamedTwiceIsRefusedWithTheLineOfItsSecondName) {
+    fill({"Nouns", "Verbs", "Nouns", "Adjectives"});
+    EXPECT_FALSE(drill(0)->isHidden());
+    EXPECT_FALSE(drill(1)->isHidden());
+    for (int k = 2; k < 24; ++k) EXPECT_TRUE(drill(k)->isHidden()) << k;
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, "The file " + unitList() +
+                                     ", line 3, cannot be used.\rThe unit list names the unit \"Nouns\" a second "
+                                     "time (first at line 1).");
 }
 
 TEST_F(Form2Test, AListOfMoreThan24LinesShowsTheFirst24AndSaysSo) {
@@ -158,7 +211,7 @@ TEST_F(Form2Test, AMissingUnitListOrUserFileGivesOneBoxAndAUsableScreen) {
     EXPECT_EQ(boxes.last().title, "Vantaro");
     for (int k = 0; k < 24; ++k) EXPECT_TRUE(drill(k)->isHidden());
     EXPECT_EQ(status(), "Current time limit is:  5 min");
-    EXPECT_EQ(toCp1252(control<QLabel>(QStringLiteral("Title"))->text()), "Grammar Module");
+    EXPECT_EQ(textOf(control<QLabel>(QStringLiteral("Title"))->text()), "Grammar Module");
 
     boxes.clear();
     std::remove(userFile().c_str());
@@ -225,7 +278,7 @@ TEST_F(Form2Test, TitleKeepsANameThatSaysModule) {
         m.s.modulenames[0] = c.name;
         makeFolder(dir / ("content/" + std::string(c.name)));
         fill({"A"});
-        EXPECT_EQ(toCp1252(control<QLabel>(QStringLiteral("Title"))->text()), c.title);
+        EXPECT_EQ(textOf(control<QLabel>(QStringLiteral("Title"))->text()), c.title);
     }
 }
 

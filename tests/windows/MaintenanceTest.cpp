@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "core/Module1.h"
-#include "platform/qt/Cp1252.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
@@ -65,14 +65,14 @@ protected:
 
     std::vector<std::string> listed() {
         std::vector<std::string> names;
-        for (int i = 0; i < File1()->count(); ++i) names.push_back(toCp1252(File1()->item(i)->text()));
+        for (int i = 0; i < File1()->count(); ++i) names.push_back(textOf(File1()->item(i)->text()));
         return names;
     }
 
     // Selects an entry the way the learner does: a click on it.
     void select(const std::string& name) {
         screen().show();
-        auto found = File1()->findItems(fromCp1252(name), Qt::MatchExactly);
+        auto found = File1()->findItems(qtText(name), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name;
         QRect where = File1()->visualItemRect(found.front());
         QTest::mouseClick(File1()->viewport(), Qt::LeftButton, {}, where.center());
@@ -105,6 +105,21 @@ TEST_F(MaintenanceScreen, ShowsItsControlsWhereTheLayoutPutsThem) {
     EXPECT_EQ(button("Command1")->geometry(), twipsRect(4440, 480, 2415, 615));
     EXPECT_EQ(button("Command2")->text(), "Exit");
     EXPECT_EQ(button("Command2")->geometry(), twipsRect(4440, 1200, 2415, 615));
+}
+
+// A removal list is named by its module and unit in the file system's encoding; the list shows
+// that name and deletes that file.
+TEST_F(MaintenanceScreen, AListNamedInAnyLanguageIsShownAndDeletedByItsName) {
+    const std::string name = "G\u00E9ographie\u0420\u0435\u043A\u0438.skp";
+    list(name);
+    list("ArithmeticTables.skp");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"ArithmeticTables.skp", name}));
+    EXPECT_EQ(File1()->item(1)->text(), QString::fromUtf8("G\u00E9ographie\u0420\u0435\u043A\u0438.skp"));
+    select(name);
+    clickDelete();
+    EXPECT_FALSE(pathExists(dataFile(name)));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"ArithmeticTables.skp"}));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(MaintenanceScreen, ListsOnlyTheRemovalListsOfTheDataFolder) {

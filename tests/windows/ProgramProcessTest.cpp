@@ -53,10 +53,25 @@ TEST(ProgramProcess, HelpAndVersionAnswerWithoutADisplay) {
     }
 }
 
-TEST(ProgramProcess, WithoutADisplayAnythingElseNeedsOne) {
-    // "./--help" is a content folder: the program goes on to its windows, which need a display.
-    ProgramRun r = runProgram({QStringLiteral("./--help")}, withoutDisplay());
-    ASSERT_TRUE(r.finished);
-    EXPECT_TRUE(r.crashed || r.exitCode != 0);
-    EXPECT_TRUE(r.out.isEmpty());
+// "./--help" is a content folder: the program goes on to its windows, which need a display; it
+// says so in one line and fails, instead of aborting inside Qt.
+TEST(ProgramProcess, WithoutADisplayTheWindowsSaySoAndTheProgramFails) {
+    QProcessEnvironment xcb = withoutDisplay();
+    xcb.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    struct Case {
+        const char* what;
+        QStringList args;
+        QProcessEnvironment env;
+    };
+    for (const Case& c :
+         {Case{"a folder named like an option", {QStringLiteral("./--help")}, withoutDisplay()},
+          Case{"no folder", {}, withoutDisplay()}, Case{"X chosen, none there", {QStringLiteral("lessons")}, xcb}}) {
+        ProgramRun r = runProgram(c.args, c.env);
+        ASSERT_TRUE(r.finished) << c.what;
+        EXPECT_FALSE(r.crashed) << c.what;
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        EXPECT_TRUE(r.out.isEmpty()) << c.what;
+        EXPECT_EQ(r.err.toStdString(), kNoDisplayText) << c.what;
+        EXPECT_EQ(r.err.count('\n'), 1) << c.what;
+    }
 }

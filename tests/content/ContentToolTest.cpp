@@ -1,0 +1,125 @@
+// The command line of vantaro-content: what each command prints, where, and its exit status
+// (0 done, 1 problems found or nothing done, 2 a wrong command line).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Version.h"
+#include "tests/content/ContentWorld.h"
+#include "tools/content/ContentTool.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+class ContentTool : public ::testing::Test {
+protected:
+    int run(const Args& arguments) {
+        output = {};
+        return runContentTool(arguments, disk, "VTR", output);
+    }
+    std::string content() const { return dir / "content"; }
+
+    TempFolder dir;
+    PosixDisk disk;
+    ToolOutput output;
+};
+
+TEST_F(ContentTool, HelpAndVersion) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(output.out, contentToolUsage());
+    EXPECT_EQ(output.out.rfind("usage: vantaro-content ", 0), 0u);
+    EXPECT_EQ(run({"-h"}), 0);
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(output.out, std::string("vantaro-content ") + kVantaroVersion + "\n");
+    EXPECT_EQ(output.err, "");
+}
+
+TEST_F(ContentTool, AWrongCommandLineIsStatus2WithTheReasonAndTheUsage) {
+    writeFile(dir / "cards.txt", "q\ta\r\n");
+    struct Case {
+        Args arguments;
+        std::string says;
+    } cases[] = {
+        {{}, "no command given."},
+        {{"checkup", "x"}, "unknown command checkup."},
+        {{"import", dir / "cards.tsv", "--unit", "U"}, "the command needs --module NAME."},
+        {{"import", dir / "cards.tsv", "--module", "M", "--unit", "U", "--bogus"},
+         "unknown option --bogus for import."},
+        {{"import", dir / "cards.txt", "--module", "M", "--unit", "U"},
+         "the name " + dir / "cards.txt" + " does not tell the format (.tsv, .tab or .csv); give --format tsv or csv."},
+        {{"import", "a.tsv", "--module", "M", "--unit", "U", "--format", "xls"}, "--format is tsv or csv, not xls."},
+        {{"export", "c", "--module", "M", "--unit"}, "--unit needs a value."},
+        {{"export", "c", "d", "--module", "M", "--unit", "U"}, "export takes one folder, not 2."},
+        {{"encrypt"}, "encrypt takes one folder, not 0."},
+        {{"decrypt", "c", "--module", "M"}, "unknown option --module for decrypt."},
+        {{"import", "a.tsv", "--module", "M", "--module", "N", "--unit", "U"}, "--module is given twice."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(run(c.arguments), 2);
+        EXPECT_EQ(output.err, "vantaro-content: " + c.says + "\n" + contentToolUsage());
+        EXPECT_EQ(output.out, "");
+    }
+}
+
+TEST_F(ContentTool, ImportSaysWhatItWroteOrWhereTheTableIsWrong) {
+    writeFile(dir / "cards.csv", "What is 7 x 8?,56\r\n\"x\nid\",y\r\n");
+    EXPECT_EQ(run({"import", dir / "cards.csv", "--content", content(), "--module", "Maths", "--unit", "Times"}), 1);
+    EXPECT_EQ(output.err, dir / "cards.csv" +
+                              ":3: error: row 2, column 1: the line \"id\" would end the question in the unit "
+                              "file; a question line cannot be id, norand, noskip or ans.\n");
+    EXPECT_FALSE(pathExists(content()));
+
+    writeFile(dir / "cards.csv", "What is 7 x 8?,56\r\n");
+    EXPECT_EQ(run({"import", dir / "cards.csv", "--content=" + content(), "--module", "Maths", "--unit", "Times",
+                   "--aim", "30", "--noskip"}),
+              0);
+    EXPECT_EQ(output.out, "Wrote " + content() +
+                              "/Maths/Times.txt: 1 frame.\nAdded the unit Times to the unit list of Maths.\nAdded "
+                              "the module Maths to modules.txt.\n");
+    EXPECT_EQ(output.err, "");
+    EXPECT_EQ(readFile(content() + "/Maths/Times.txt"), crlf({"30", "id", "What is 7 x 8?", "ans", "56", "noskip"}));
+
+    EXPECT_EQ(run({"import", dir / "cards.csv", "--content", content(), "--module", "Maths", "--unit", "Times"}), 1);
+    EXPECT_EQ(output.err, "vantaro-content: error: The unit \"Times\" exists already (" + content() +
+                              "/Maths/units.txt names it); give --replace to write over it.\n");
+}
+
+TEST_F(ContentTool, ExportWritesTheTableAndHowToMakeTheUnitAgain) {
+    writeFile(dir / "cards.tsv", "q\t\"a\nb\"\r\n");
+    ASSERT_EQ(run({"import", dir / "cards.tsv", "--content", content(), "--module", "Maths", "--unit", "Times tables",
+                   "--aim", "30 a minute", "--norand"}),
+              0);
+    EXPECT_EQ(run({"export", content(), "--module", "Maths", "--unit", "Times tables"}), 0);
+    EXPECT_EQ(output.out, "q\t\"a\nb\"\r\n");
+    EXPECT_EQ(output.err, "vantaro-content: note: to make the unit again: vantaro-content import TABLE --content " +
+                              content() +
+                              " --module Maths --unit 'Times tables' --aim '30 a minute' --norand --replace "
+                              "--format tsv\n");
+
+    EXPECT_EQ(run({"export", content(), "--module", "Maths", "--unit", "Times tables", "-o", dir / "out.csv"}), 0);
+    EXPECT_EQ(output.out, "Wrote " + dir / "out.csv" + ": 1 row.\n");
+    EXPECT_EQ(readFile(dir / "out.csv"), "q,\"a\nb\"\r\n");
+    EXPECT_EQ(output.err, "vantaro-content: note: to make the unit again: vantaro-content import " + dir / "out.csv" +
+                              " --content " + content() +
+                              " --module Maths --unit 'Times tables' --aim '30 a minute' --norand --replace\n");
+
+    EXPECT_EQ(run({"export", content(), "--module", "Maths", "--unit", "Nothing"}), 1);
+    EXPECT_EQ(output.err, content() + "/Maths/Nothing.txt: error: The unit file does not exist.\n");
+}
+
+TEST_F(ContentTool, EncryptAndDecryptSayWhatTheyDid) {
+    copyFolder(VANTARO_SAMPLE "/plain", content());
+    EXPECT_EQ(run({"encrypt", content()}), 0);
+    EXPECT_EQ(output.out, "Enciphered " + content() + ": 3 modules, 12 files.\n");
+    EXPECT_EQ(run({"encrypt", content()}), 1);
+    EXPECT_EQ(output.err,
+              content() + "/modules.txt: error: The content is enciphered already: the list holds ENCRYPT.\n");
+    EXPECT_EQ(run({"decrypt", content()}), 0);
+    EXPECT_EQ(output.out, "Deciphered " + content() + ": 3 modules, 12 files.\n");
+    EXPECT_EQ(snapshot(content()), snapshot(VANTARO_SAMPLE "/plain"));
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+#include "tools/content/ContentCheck.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "core/DiskErrorPolicy.h"
+#include "drill/DrillState.h"
+#include "files/ContentProblems.h"
+#include "files/FileLines.h"
+#include "files/ModuleList.h"
+#include "files/RemovalList.h"
+#include "files/UnitFile.h"
+#include "files/UnitList.h"
+#include "platform/Disk.h"
+#include "platform/ProgramError.h"
+#include "platform/TextCode.h"
+#include "tools/content/ContentFolder.h"
+#include "tools/content/ReadingSession.h"
+
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The module buttons as the check sees them: captions kept, and no 25th, as on the module screen.
+class KeptButtons : public ModuleButtons {
+public:
+    std::vector<std::string> captions;
+    void setButtonCaption(int index, const std::string& caption) override {
+        if (index < 0 || index >= kModuleButtons) throw ProgramError::of(errnum::NoSuchControl);
+        if (static_cast<std::size_t>(index) >= captions.size()) captions.resize(static_cast<std::size_t>(index) + 1);
+        captions[static_cast<std::size_t>(index)] = caption;
+    }
+    void hideFrom(int first) override { captions.resize(static_cast<std::size_t>(std::max(first, 0))); }
+};
+
+// The problems a reader tells, kept.
+class KeptProblems : public ContentProblems {
+public:
+    explicit KeptProblems(std::function<void(const ProgramError&, Severity)> keep) : keep_(std::move(keep)) {}
+    bool wantsWarnings() const override { return true; }
+
+protected:
+    void onError(const ProgramError& problem) override { keep_(problem, Severity::Error); }
+    void onWarning(const ProgramError& problem) override { keep_(problem, Severity::Warning); }
+
+private:
+    std::function<void(const ProgramError&, Severity)> keep_;
+};
+
+class Checker {
+public:
+    Checker(Disk& disk, const std::string& key, const std::string& folder)
+        : disk_(disk), folder_(folder), session_(disk, key, folder), d_(std::make_unique<DrillState>()) {}
+
+    CheckReport run() {
+        checkModuleList();
+        return std::move(report_);
+    }
+
+private:
+    Module1& m() { return session_.m; }
+
+    void add(Severity severity, const std::string& file, int line, const std::string& what,
+             const std::string& refused = {}) {
+        report_.problems.push_back({severity, file, line, what, severity == Severity::Error ? refused : ""});
+    }
+    // A path inside the content folder as a teacher names it there.
+    std::string shown(const std::string& path) const {
+        const std::string prefix = joinPath(folder_, "");
+        return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
+    }
+    // An error a reader gives for a whole file, put where the name that leads to it stands.
+    void addAt(const ProgramError& e, const std::string& list, int line, const std::string& hint = {}) {
+        if (e.line() > 0 || line == 0) {
+            add(Severity::Error, e.file().empty() ? list : e.file(), e.line(), e.description() + hint,
+                e.file().empty() ? list : e.file());
+            return;
+        }
+        const std::string what =
+            e.file().empty() || e.file() == list ? e.description() : shown(e.file()) + ": " + e.description();
+        add(Severity::Error, list, line, what + hint, e.file().empty() ? list : e.file());
+    }
+
+    void checkModuleList() {
+        const std::string path = m().contentPath(kModuleListFile);
+        if (!disk_.fileExists(path)) {
+            add(Severity::Error, path, 0, "The module list does not exist; the program ends at its start.", path);
+            report_.ends = true;
+            return;
+        }
+        // The drill program's own reading of the list, under its policy for disk errors.
+        KeptButtons buttons;
+        bool ended = false;
+        try {
+            DiskErrorPolicy policy(m().sys.boxes, m().sys.end, 505, 506);
+            listModules(m(), policy, buttons);
+        } catch (const ReadingSession::Ended&) {
+            ended = true;
+        }
+        // Where each module's name stands: the lines that are not the switch line.
+        std::vector<int> lines;
+        std::vector<std::string> stored;
+        try {
+            stored = readFileLines(disk_, path);
+        } catch (const ProgramError&) {
+        }
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            if (!isEncryptLine(i == 0 ? std::string(withoutByteOrderMark(stored[0])) : stored[i]))
+                lines.push_back(static_cast<int>(i + 1));
+        auto lineOf = [&](std::size_t k) { return k < lines.size() ? lines[k] : 0; };
+
+        if (ended) {
+            const std::string box = session_.boxes.texts.empty() ? "" : session_.boxes.texts.back();
+            if (buttons.captions.size() == static_cast<std::size_t>(kModuleButtons))
+                add(Severity::Error, path, lineOf(kModuleButtons),
+                    "The module list names more than 24 modules; the module screen has buttons for 24, and the "
+                    "program ends at the 25th with the box " +
+                        quoted(box) + ".",
+                    path);
+            else
+                add(Severity::Error, path, 0,
+                    "The program ends reading the module list with the box " + quoted(box) + ".", path);
+            report_.ends = true;
+            return;
+        }
+        // The whole list is read before any module is chosen.
+        const std::vector<std::string>& names = buttons.captions;
+        std::vector<int> nameLines;
+        for (std::size_t k = 0; k < names.size(); ++k) nameLines.push_back(lineOf(k));
+        std::vector<bool> again(names.size());
+        for (std::size_t k = 0; k < names.size(); ++k)
+            again[k] = !lookAlikeOf(names, k, path, nameLines[k], "module", nameLines);
+        if (!stored.empty()) {
+            TextMix mix;
+            for (std::size_t i = 0; i < stored.size(); ++i)
+                mix.see(i == 0 ? withoutByteOrderMark(stored[0]) : std::string_view(stored[i]),
+                        static_cast<int>(i + 1));
+            if (mix.mixed()) {
+                const ProgramError w = mixedEncodings(path, mix);
+                add(Severity::Warning, w.file(), w.line(), w.description());
+            }
+        }
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            ++report_.modules;
+            if (!again[k]) checkModule(static_cast<int>(k), path, nameLines[k]);
+        }
+    }
+
+    // Warns of a name that an earlier one of its list looks like; false when it is the same name
+    // again, which the drill treats as that one.
+    bool lookAlikeOf(const std::vector<std::string>& names, std::size_t k, const std::string& list, int line,
+                     const char* kind, const std::vector<int>& lines = {}) {
+        for (std::size_t j = 0; j < k; ++j) {
+            const std::string where = lines.empty() ? "" : " (line " + std::to_string(lines[j]) + ")";
+            if (names[j] == names[k]) {
+                add(Severity::Warning, list, line,
+                    std::string("The list names the ") + kind + " " + quoted(names[k]) + " again" + where + ".");
+                return false;
+            }
+            if (lookAlike(names[j], names[k]))
+                add(Severity::Warning, list, line,
+                    std::string("The ") + kind + " name " + quoted(names[k]) + " differs from " + quoted(names[j]) +
+                        where +
+                        " only in letter case or by blanks at either end; learners cannot tell them apart, "
+                        "and some file systems cannot either.");
+        }
+        return true;
+    }
+
+    void checkModule(int index, const std::string& modulesPath, int line) {
+        m().s.modulenum = static_cast<std::int16_t>(index);
+        const std::string& module = m().s.modulenames[static_cast<std::size_t>(index)];
+        std::string listPath;
+        try {
+            listPath = unitListPath(m());
+        } catch (const ProgramError& e) {
+            addAt(e, modulesPath, line);
+            return;
+        }
+        const std::string moduleFolder = m().contentPath(module);
+        if (!disk_.entryExists(moduleFolder)) {
+            add(Severity::Error, modulesPath, line,
+                "The module folder " + quoted(shown(moduleFolder)) + " does not exist.", listPath);
+            return;
+        }
+
+        struct Unit {
+            int index;
+            std::string name;
+            int line;
+        };
+        std::vector<Unit> units;
+        KeptProblems problems([&](const ProgramError& e, Severity s) {
+            if (s == Severity::Warning) add(s, e.file(), e.line(), e.description());
+            else addAt(e, modulesPath, line);
+        });
+        try {
+            // The practice screen's reading; an error that names no file is the list's, as the
+            // screen has it.
+            readunitlist(
+                m(),
+                [&](int i, const std::string& name, int at) {
+                    // A unit told again (the list turned out to be Windows-1252) takes its new text.
+                    if (i < static_cast<int>(units.size())) units[static_cast<std::size_t>(i)] = {i, name, at};
+                    else units.push_back({i, name, at});
+                },
+                problems);
+        } catch (const ProgramError& e) {
+            addAt(e.file().empty() ? ProgramError::content(listPath, 0, e.description()) : e, modulesPath, line);
+            return;
+        }
+
+        std::vector<std::string> names;
+        std::vector<int> lines;
+        for (const Unit& u : units) {
+            names.push_back(u.name);
+            lines.push_back(u.line);
+        }
+        std::vector<std::string> files;
+        try {
+            files = disk_.listFiles(moduleFolder, m().s.unitext);
+        } catch (const ProgramError&) {
+        }
+        std::set<std::string> listed;
+        for (std::size_t k = 0; k < units.size(); ++k) {
+            ++report_.units;
+            listed.insert(units[k].name + m().s.unitext);
+            if (!lookAlikeOf(names, k, listPath, units[k].line, "unit", lines)) continue;
+            checkUnit(units[k].index, listPath, units[k].line, files);
+        }
+        for (const std::string& file : files) {
+            if (file == "units" + m().s.unitext || listed.count(file)) continue;
+            std::string hint;
+            for (const std::string& name : names)
+                if (lookAlike(name + m().s.unitext, file))
+                    hint = " The list names " + quoted(name) + ", which differs from it only in letter case or blanks.";
+            add(Severity::Warning, joinPath(moduleFolder, file), 0,
+                "No unit list names this unit file, so the drill never shows it." + hint);
+        }
+    }
+
+    void checkUnit(int index, const std::string& listPath, int line, const std::vector<std::string>& files) {
+        m().s.unitnum = static_cast<std::int16_t>(index);
+        const std::string unitFile = unitFilePath(m());
+        const std::string fileName = m().s.unitnames[static_cast<std::size_t>(index)] + m().s.unitext;
+        std::string hint;
+        if (std::find(files.begin(), files.end(), fileName) == files.end())
+            for (const std::string& file : files)
+                if (lookAlike(file, fileName))
+                    hint = " (There is " + quoted(file) + ", which differs only in letter case or blanks.)";
+        KeptProblems problems([&](const ProgramError& e, Severity s) {
+            if (s == Severity::Warning) add(s, e.file(), e.line(), e.description());
+            else addAt(e, listPath, line, e.line() == 0 ? hint : "");
+        });
+        try {
+            scanUnitFile(m(), *d_, problems);
+            // The unit start reads the removal list next, by a name the two names make.
+            if (problems.errors() == 0) requireUsableNames(m());
+        } catch (const ProgramError& e) {
+            // An error that names no file is the unit file's, as the drill window has it.
+            problems.error(e.file().empty() ? ProgramError::content(unitFile, 0, e.description()) : e);
+        }
+        if (problems.errors() == 0) report_.frames += d_->framecount;
+    }
+
+    Disk& disk_;
+    std::string folder_;
+    ReadingSession session_;
+    std::unique_ptr<DrillState> d_;
+    CheckReport report_;
+};
+
+}  // namespace
+
+int CheckReport::errors() const {
+    return static_cast<int>(std::count_if(problems.begin(), problems.end(),
+                                          [](const CheckProblem& p) { return p.severity == Severity::Error; }));
+}
+
+int CheckReport::warnings() const { return static_cast<int>(problems.size()) - errors(); }
+
+CheckReport checkContent(Disk& disk, const std::string& key, const std::string& folder) {
+    return Checker(disk, key, folder).run();
+}
+
+std::string reportText(const CheckReport& report) {
+    std::string text;
+    for (const CheckProblem& p : report.problems) {
+        text += p.file;
+        if (p.line > 0) text += ":" + std::to_string(p.line);
+        text += p.severity == Severity::Error ? ": error: " : ": warning: ";
+        text += p.what + "\n";
+    }
+    text += counted(report.modules, "module", "modules") + ", " + counted(report.units, "unit", "units") + ", " +
+            counted(report.frames, "frame", "frames") + ", " + counted(report.errors(), "error", "errors") + ", " +
+            counted(report.warnings(), "warning", "warnings") + "\n";
+    return text;
+}

@@ -1,0 +1,211 @@
+#include "tools/content/ContentTool.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "core/Version.h"
+#include "files/ContentCipher.h"
+#include "files/FileLines.h"
+#include "platform/Disk.h"
+#include "platform/ProgramError.h"
+#include "tools/content/ContentCheck.h"
+#include "tools/content/Export.h"
+#include "tools/content/FolderCipher.h"
+#include "tools/content/Import.h"
+
+namespace {
+
+constexpr const char* kName = "vantaro-content";
+
+struct UsageError {
+    std::string what;
+};
+
+// The words of a command: its positional arguments and its options.
+struct Words {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+
+    bool has(const std::string& flag) const { return flags.count(flag) > 0; }
+    std::optional<std::string> value(const std::string& option) const {
+        auto it = values.find(option);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    std::string required(const std::string& option) const {
+        auto v = value(option);
+        if (!v) throw UsageError{"the command needs " + option + " NAME."};
+        return *v;
+    }
+};
+
+// The arguments of a command that takes one folder or table (what) and the options given.
+Words wordsOf(const std::vector<std::string>& arguments, const std::set<std::string>& valued,
+              const std::set<std::string>& flags, const char* what) {
+    Words w;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        std::string word = arguments[i];
+        std::string value;
+        bool inlineValue = false;
+        if (word.rfind("--", 0) == 0) {
+            if (auto eq = word.find('='); eq != std::string::npos) {
+                value = word.substr(eq + 1);
+                word = word.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        if (valued.count(word)) {
+            if (!inlineValue) {
+                if (i + 1 == arguments.size()) throw UsageError{word + " needs a value."};
+                value = arguments[++i];
+            }
+            if (w.values.count(word)) throw UsageError{word + " is given twice."};
+            w.values[word] = value;
+        } else if (flags.count(word) && !inlineValue) {
+            w.flags.insert(word);
+        } else if (word.size() > 1 && word[0] == '-') {
+            throw UsageError{"unknown option " + arguments[i] + " for " + arguments[0] + "."};
+        } else {
+            w.positional.push_back(word);
+        }
+    }
+    if (w.positional.size() != 1)
+        throw UsageError{arguments[0] + " takes one " + what + ", not " + std::to_string(w.positional.size()) + "."};
+    return w;
+}
+
+TableFormat formatFor(const Words& w, const std::string& path, bool pathRequired) {
+    if (auto name = w.value("--format")) {
+        if (auto f = tableFormatNamed(*name)) return *f;
+        throw UsageError{"--format is tsv or csv, not " + *name + "."};
+    }
+    if (auto f = tableFormatOfPath(path)) return *f;
+    if (!pathRequired) return TableFormat::Tsv;
+    throw UsageError{"the name " + path + " does not tell the format (.tsv, .tab or .csv); give --format tsv or csv."};
+}
+
+std::string describe(const ProgramError& e, const char* kind = "error") {
+    std::string text;
+    if (!e.file().empty()) {
+        text = e.file();
+        if (e.line() > 0) text += ":" + std::to_string(e.line());
+        text += ": ";
+    } else {
+        text = std::string(kName) + ": ";
+    }
+    return text + kind + ": " + e.description() + "\n";
+}
+
+std::string plural(int n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+int runImport(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+    const Words w = wordsOf(arguments, {"--module", "--unit", "--aim", "--content", "--format"},
+                            {"--norand", "--noskip", "--replace", "--header"}, "table");
+    ImportRequest r;
+    r.table = w.positional[0];
+    r.format = formatFor(w, r.table, true);
+    r.header = w.has("--header");
+    r.content = w.value("--content").value_or(".");
+    r.module = w.required("--module");
+    r.unit = w.required("--unit");
+    r.aim = w.value("--aim");
+    r.norand = w.has("--norand");
+    r.noskip = w.has("--noskip");
+    r.replace = w.has("--replace");
+    const ImportResult result = importTable(disk, key, r);
+    output.out += "Wrote " + result.unitFile + ": " + plural(result.frames, "frame", "frames") +
+                  (result.encrypted ? ", enciphered" : "") + ".\n";
+    if (result.addedUnit) output.out += "Added the unit " + r.unit + " to the unit list of " + r.module + ".\n";
+    if (result.addedModule) output.out += "Added the module " + r.module + " to modules.txt.\n";
+    return 0;
+}
+
+int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+    const Words w = wordsOf(arguments, {"--module", "--unit", "--format", "-o"}, {"--header"}, "folder");
+    ExportRequest r;
+    r.content = w.positional[0];
+    r.module = w.required("--module");
+    r.unit = w.required("--unit");
+    const std::optional<std::string> file = w.value("-o");
+    r.format = formatFor(w, file.value_or(""), false);
+    r.header = w.has("--header");
+    const ExportResult result = exportTable(disk, key, r);
+    for (const auto& warning : result.warnings) output.err += result.unitFile + ": warning: " + warning + "\n";
+    if (file) {
+        writeFileLines(disk, *file, result.records);
+        output.out += "Wrote " + *file + ": " + plural(result.frames, "row", "rows") + ".\n";
+    } else {
+        for (const auto& record : result.records) output.out += record + "\r\n";
+    }
+    output.err += std::string(kName) + ": note: to make the unit again: " + kName + " import " +
+                  shellWord(file.value_or("TABLE")) + " --content " + shellWord(r.content) + " --module " +
+                  shellWord(r.module) + " --unit " + shellWord(r.unit) + " " + result.importOptions + " --replace";
+    if (!file || tableFormatOfPath(*file) != r.format)
+        output.err += r.format == TableFormat::Csv ? " --format csv" : " --format tsv";
+    output.err += "\n";
+    if (!result.sameFile)
+        output.err += std::string(kName) +
+                      ": note: the unit file that import writes drills the same but differs from " + result.unitFile +
+                      " (where its markers stand, its aim line or its text code).\n";
+    return 0;
+}
+
+int runCipher(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output,
+              CipherDirection direction) {
+    const Words w = wordsOf(arguments, {}, {}, "folder");
+    const FolderCipherResult result = cipherFolder(disk, w.positional[0], direction, key);
+    output.out += std::string(direction == CipherDirection::Encipher ? "Enciphered " : "Deciphered ") +
+                  w.positional[0] + ": " + plural(result.modules, "module", "modules") + ", " +
+                  plural(result.files, "file", "files") + ".\n";
+    return 0;
+}
+
+int runCheck(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+    const Words w = wordsOf(arguments, {}, {}, "folder");
+    const CheckReport report = checkContent(disk, key, w.positional[0]);
+    output.out += reportText(report);
+    return report.errors() > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+std::string contentToolUsage() {
+    return "usage: vantaro-content check FOLDER\n"
+           "       vantaro-content import TABLE --module NAME --unit NAME [--content FOLDER] [--aim N]\n"
+           "                              [--format tsv|csv] [--header] [--norand] [--noskip] [--replace]\n"
+           "       vantaro-content export FOLDER --module NAME --unit NAME [--format tsv|csv] [--header] [-o FILE]\n"
+           "       vantaro-content encrypt FOLDER\n"
+           "       vantaro-content decrypt FOLDER\n"
+           "       vantaro-content --help | --version\n";
+}
+
+int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        output.out += contentToolUsage();
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        output.out += std::string(kName) + " " + kVantaroVersion + "\n";
+        return 0;
+    }
+    try {
+        if (arguments.empty()) throw UsageError{"no command given."};
+        const std::string& command = arguments[0];
+        if (command == "check") return runCheck(arguments, disk, key, output);
+        if (command == "import") return runImport(arguments, disk, key, output);
+        if (command == "export") return runExport(arguments, disk, key, output);
+        if (command == "encrypt") return runCipher(arguments, disk, key, output, CipherDirection::Encipher);
+        if (command == "decrypt") return runCipher(arguments, disk, key, output, CipherDirection::Decipher);
+        throw UsageError{"unknown command " + command + "."};
+    } catch (const UsageError& e) {
+        output.err += std::string(kName) + ": " + e.what + "\n" + contentToolUsage();
+        return 2;
+    } catch (const ProgramError& e) {
+        output.err += describe(e);
+        return 1;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class Disk;
+
+// What the content tool says: standard output (the report of check, a table exported without
+// -o) and standard error (problems that stop a command, notes).
+struct ToolOutput {
+    std::string out;
+    std::string err;
+};
+
+// The command line of vantaro-content (the arguments after the program name). Returns the exit
+// status: 0 done, 1 problems found or nothing done, 2 a wrong command line.
+int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output);
+
+std::string contentToolUsage();
