@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (not part of the tests), then prints each figure against its
-# baseline and goal. Without arguments every benchmark runs five times and the medians count;
-# any arguments go to Google Benchmark instead (e.g. --benchmark_filter=UnitStart).
+# baseline and goal, and the timelines of the unit starts measured on X. Without arguments every
+# benchmark runs five times and the medians count; any arguments go to Google Benchmark instead
+# (e.g. --benchmark_filter=UnitStart). The bench's own process runs offscreen (the logic's own
+# cost); the X figures start an Xvfb of their own and run the program on it.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh

@@ -21,6 +21,10 @@ std::string selfProgram();
 // A program built beside this one.
 std::string siblingProgram(const std::string& name);
 
+// This process's own peak resident memory in kB (VmHWM). getrusage's ru_maxrss would not do in a
+// spawned child: Linux keeps the parent's peak in it across the exec.
+long long ownPeakKilobytes();
+
 // Runs a child mode when argv asks for one; returns -1 when it does not.
 int runChildMode(int argc, char** argv);
 

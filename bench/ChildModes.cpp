@@ -2,20 +2,16 @@
 // the peak memory with the largest unit loaded.
 #include "bench/Child.h"
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #ifdef VANTARO_BENCH_WINDOWS
 #include <QApplication>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 
 #include "bench/PracticeWorld.h"
+#include "bench/ScriptedLearner.h"
 #include "core/Module1.h"
 #include "core/Startup.h"
 #include "platform/qt/QtText.h"
@@ -25,47 +21,16 @@
 #include "screens/Screens.h"
 #endif
 
+#ifdef VANTARO_BENCH_WINDOWS
+// The program on a real X server, driven by the bench (XSessionMode.cpp).
+int xsessionMode(int argc, char** argv, const std::string& content, const std::string& data);
+#endif
+
 namespace {
 
 void say(const char* name, long long value) { std::printf("%s %lld\n", name, value); }
 
 #ifdef VANTARO_BENCH_WINDOWS
-
-// A learner who answers every dialog at the first turn of its event loop: the folder chooser
-// with the data folder, the welcome box with its default (Yes). Nothing in the program changes;
-// the learner only acts on the dialogs the program shows.
-class ScriptedLearner : public QObject {
-public:
-    explicit ScriptedLearner(QString dataFolder) : dataFolder_(std::move(dataFolder)) {}
-    long long chooserShown = 0;
-    long long folderChosen = 0;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
-        if (auto* chooser = qobject_cast<QFileDialog*>(watched)) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, chooser] {
-                    if (chooserShown == 0) chooserShown = monotonicNanos();
-                    chooser->selectFile(dataFolder_);
-                    folderChosen = monotonicNanos();
-                    QMetaObject::invokeMethod(chooser, "accept");  // what its Choose button does
-                },
-                Qt::QueuedConnection);
-        } else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-            QMetaObject::invokeMethod(
-                this,
-                [box] {
-                    if (QAbstractButton* yes = box->defaultButton()) yes->click();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QString dataFolder_;
-};
 
 // The program's own wiring, as its main has it, with the content folder as its command line.
 int startupMode(int argc, char** argv, const std::string& content, const std::string& data) {
@@ -95,12 +60,6 @@ int startupMode(int argc, char** argv, const std::string& content, const std::st
     return app.exec();
 }
 
-long long peakKilobytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // The program on its practice screen, then (unless "none") with the largest unit started.
 int memoryMode(int argc, char** argv, const std::string& what, const std::string& content, const std::string& data) {
     QApplication app(argc, argv);
@@ -113,7 +72,7 @@ int memoryMode(int argc, char** argv, const std::string& what, const std::string
             return 1;
         }
     }
-    say("maxrss_kb", peakKilobytes());
+    say("maxrss_kb", ownPeakKilobytes());
     std::fflush(stdout);
     return 0;
 }
@@ -128,6 +87,7 @@ int runChildMode(int argc, char** argv) {
 #ifdef VANTARO_BENCH_WINDOWS
     if (mode == "startup" && argc >= 5) return startupMode(1, argv, argv[3], argv[4]);
     if (mode == "memory" && argc >= 6) return memoryMode(1, argv, argv[3], argv[4], argv[5]);
+    if (mode == "xsession" && argc >= 5) return xsessionMode(1, argv, argv[3], argv[4]);
 #endif
     std::fprintf(stderr, "unknown child mode %s\n", mode.c_str());
     return 2;

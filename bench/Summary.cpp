@@ -23,83 +23,195 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
 
 namespace {
 
+enum class Unit { Time, Rate, Megabytes };
+
+// Where a value of the summary comes from: a benchmark's time, or one of its counters (kept in
+// milliseconds, bytes per second or megabytes, by the unit).
+struct Source {
+    const char* benchmark;
+    const char* counter = nullptr;
+};
+
 struct Row {
     const char* what;
-    const char* figure;    // benchmark of the figure
-    const char* baseline;  // benchmark of its baseline
+    Source figure;
+    Source baseline;
     const char* goal;
     // Whether the figure meets its goal, given the figure and the baseline.
     std::function<bool(double, double)> met;
-    bool rate = false;    // bytes per second rather than time
-    bool memory = false;  // peak_MB rather than time
+    Unit unit = Unit::Time;
 };
 
-std::string shown(double value, bool rate, bool memory) {
+std::string shown(double value, Unit unit) {
     char text[64];
-    if (memory) std::snprintf(text, sizeof text, "%.1f MB", value);
-    else if (rate) std::snprintf(text, sizeof text, "%.2f GB/s", value / 1e9);
+    if (unit == Unit::Megabytes) std::snprintf(text, sizeof text, "%.1f MB", value);
+    else if (unit == Unit::Rate) std::snprintf(text, sizeof text, "%.2f GB/s", value / 1e9);
     else if (value >= 1e-3) std::snprintf(text, sizeof text, "%.2f ms", value * 1e3);
     else std::snprintf(text, sizeof text, "%.1f us", value * 1e6);
     return text;
 }
 
+std::string named(const Source& s) {
+    std::string name = s.benchmark;
+    if (s.counter) name += std::string(":") + s.counter;
+    return name;
+}
+
+bool always(double, double) { return true; }
+
 }  // namespace
 
 void SummaryReporter::printSummary() const {
+    auto within = [](double times) { return [times](double f, double b) { return b > 0 && f <= times * b; }; };
     const std::vector<Row> rows = {
-        {"Unit start, Drill_0 click to first frame", "BM_UnitStart", "BM_ReadBaseline", "<= 3x baseline, < 20 ms",
+        // On a real X server, clicked as a mouse clicks and watched on the screen.
+        {"X: first click, click to drill window's pixels",
+         {"BM_XUnitStart", "first_click_ms"},
+         {"BM_ReadBaseline"},
+         "<= 10x baseline",
+         within(10)},
+        {"X: later clicks, click to drill window's pixels",
+         {"BM_XUnitStart", "later_click_ms"},
+         {"BM_ReadBaseline"},
+         "<= 5x baseline",
+         within(5)},
+        {"X: process start to folder chooser mapped",
+         {"BM_XStartup", "chooser_mapped_ms"},
+         {"BM_XStartup", "minimal_mapped_ms"},
+         "<= 1.5x baseline",
+         within(1.5)},
+        {"X: minimal Qt program to the same chooser mapped",
+         {"BM_XStartup", "minimal_chooser_mapped_ms"},
+         {"BM_XStartup", "minimal_mapped_ms"},
+         "(Qt's own chooser)",
+         always},
+        {"X: peak memory, largest unit started",
+         {"BM_XUnitStart", "peak_MB"},
+         {"BM_XStartup", "minimal_peak_MB"},
+         "<= 1.5x baseline",
+         within(1.5),
+         Unit::Megabytes},
+        {"X: Stop to summary mapped, 100 MB record log",
+         {"BM_XUnitStart", "stop_100MB_log_ms"},
+         {"BM_XUnitStart", "stop_small_log_ms"},
+         "<= 1.5x baseline",
+         within(1.5)},
+        {"X: module click to practice screen's pixels",
+         {"BM_XUnitStart", "practice_shown_ms"},
+         {"BM_ReadBaseline"},
+         "(no goal; no wait moved)",
+         always},
+        {"Read baseline, one pass (the baseline: two)",
+         {"BM_ReadBaselineOnePass"},
+         {"BM_ReadBaseline"},
+         "(baseline)",
+         always},
+        // Offscreen, in the bench's own process: the logic's own cost.
+        {"Offscreen: unit start, Drill_0 click to frame",
+         {"BM_UnitStart"},
+         {"BM_ReadBaseline"},
+         "<= 3x baseline, < 20 ms",
          [](double f, double b) { return f <= 3 * b && f < 0.020; }},
-        {"Unit start, logic chain only", "BM_UnitStartLogic", "BM_ReadBaseline", "<= 3x baseline, < 20 ms",
+        {"Offscreen: unit start, logic chain only",
+         {"BM_UnitStartLogic"},
+         {"BM_ReadBaseline"},
+         "<= 3x baseline, < 20 ms",
          [](double f, double b) { return f <= 3 * b && f < 0.020; }},
-        {"Both reading passes", "BM_ReadingPasses", "BM_ReadBaseline", "(part of the unit start)",
-         [](double, double) { return true; }},
-        {"User file rewrite, flushed, all of it", "BM_UserFileRewrite", "BM_ReadBaseline", "(overlaps the reading)",
-         [](double, double) { return true; }},
-        {"User file rewrite, what the start waits for", "BM_UserFileRewriteOwnPart", "BM_ReadBaseline",
-         "(part of the unit start)", [](double, double) { return true; }},
-        {"Record line written (Stop), on the disk", "BM_RecordWrite", "BM_ReadBaseline", "(a click's wait)",
-         [](double, double) { return true; }},
-        {"Removed frame written (Remove), on the disk", "BM_RemovalAppend", "BM_ReadBaseline", "(a click's wait)",
-         [](double, double) { return true; }},
-        {"shuffleframes, 1500 frames", "BM_Shuffleframes", "BM_OrderStableSort", "< 0.5 ms",
+        {"Offscreen: both reading passes",
+         {"BM_ReadingPasses"},
+         {"BM_ReadBaseline"},
+         "(part of the unit start)",
+         always},
+        {"Offscreen: user file rewrite, flushed, all of it",
+         {"BM_UserFileRewrite"},
+         {"BM_ReadBaseline"},
+         "(overlaps the reading)",
+         always},
+        {"Offscreen: user file rewrite, what the start waits",
+         {"BM_UserFileRewriteOwnPart"},
+         {"BM_ReadBaseline"},
+         "(part of the unit start)",
+         always},
+        {"Offscreen: record line written (Stop), on the disk",
+         {"BM_RecordWrite"},
+         {"BM_ReadBaseline"},
+         "(a click's wait)",
+         always},
+        {"Offscreen: removed frame written (Remove), on the disk",
+         {"BM_RemovalAppend"},
+         {"BM_ReadBaseline"},
+         "(a click's wait)",
+         always},
+        {"shuffleframes, 1500 frames",
+         {"BM_Shuffleframes"},
+         {"BM_OrderStableSort"},
+         "< 0.5 ms",
          [](double f, double) { return f < 0.0005; }},
-        {"Order by falling key (stable sort)", "BM_OrderStableSort", "BM_OrderExchangePasses", "< 0.5 ms",
+        {"Order by falling key (stable sort)",
+         {"BM_OrderStableSort"},
+         {"BM_OrderExchangePasses"},
+         "< 0.5 ms",
          [](double f, double) { return f < 0.0005; }},
-        {"nextframe, 1499 of 1500 frames removed", "BM_NextframeAllButOneRemoved",
-         "BM_NextframeByTableAllButOneRemoved", "(no goal; a click's wait)", [](double, double) { return true; }},
-        {"Cipher, 32766-byte line", "BM_Cipher/32766", "BM_Copy/32766", "> 1 GB/s",
-         [](double f, double) { return f > 1e9; }, true},
-        {"Cipher, 70-byte line", "BM_Cipher/70", "BM_Copy/70", "> 1 GB/s", [](double f, double) { return f > 1e9; },
-         true},
-        {"Cipher in place, 70-byte line", "BM_DecryptInPlace/70", "BM_Copy/70", "> 1 GB/s",
-         [](double f, double) { return f > 1e9; }, true},
-        {"Process start to folder chooser", "BM_StartToChooser", "BM_TinyQtStart", "< 150 ms",
+        {"nextframe, 1499 of 1500 frames removed",
+         {"BM_NextframeAllButOneRemoved"},
+         {"BM_NextframeByTableAllButOneRemoved"},
+         "(no goal; a click's wait)",
+         always},
+        {"Cipher, 32766-byte line",
+         {"BM_Cipher/32766", "bytes_per_second"},
+         {"BM_Copy/32766", "bytes_per_second"},
+         "> 1 GB/s",
+         [](double f, double) { return f > 1e9; },
+         Unit::Rate},
+        {"Cipher, 70-byte line",
+         {"BM_Cipher/70", "bytes_per_second"},
+         {"BM_Copy/70", "bytes_per_second"},
+         "> 1 GB/s",
+         [](double f, double) { return f > 1e9; },
+         Unit::Rate},
+        {"Cipher in place, 70-byte line",
+         {"BM_DecryptInPlace/70", "bytes_per_second"},
+         {"BM_Copy/70", "bytes_per_second"},
+         "> 1 GB/s",
+         [](double f, double) { return f > 1e9; },
+         Unit::Rate},
+        {"Offscreen: process start to folder chooser",
+         {"BM_StartToChooser"},
+         {"BM_TinyQtStart"},
+         "< 150 ms",
          [](double f, double) { return f < 0.150; }},
-        {"Folder chosen to module screen", "BM_ChosenToModuleScreen", "BM_TinyQtStart", "(no goal)",
-         [](double, double) { return true; }},
-        {"Peak memory, largest unit started", "BM_PeakMemoryLargestUnit", "BM_PeakMemoryPracticeScreen", "< 80 MB",
-         [](double f, double) { return f < 80; }, false, true},
+        {"Offscreen: folder chosen to module screen",
+         {"BM_ChosenToModuleScreen"},
+         {"BM_TinyQtStart"},
+         "(no goal)",
+         always},
+        {"Offscreen: peak memory, largest unit started",
+         {"BM_PeakMemoryLargestUnit", "peak_MB"},
+         {"BM_PeakMemoryPracticeScreen", "peak_MB"},
+         "< 80 MB",
+         [](double f, double) { return f < 80; },
+         Unit::Megabytes},
     };
-    auto value = [&](const char* name, bool rate, bool memory) -> std::optional<double> {
-        auto it = figures_.find(name);
+    auto value = [&](const Source& source, Unit unit) -> std::optional<double> {
+        auto it = figures_.find(source.benchmark);
         if (it == figures_.end()) return std::nullopt;
-        const char* counter = rate ? "bytes_per_second" : memory ? "peak_MB" : nullptr;
-        if (!counter) return it->second.seconds;
-        auto c = it->second.counters.find(counter);
+        if (!source.counter) return it->second.seconds;
+        auto c = it->second.counters.find(source.counter);
         if (c == it->second.counters.end()) return std::nullopt;
-        return c->second;
+        // Counters of time are kept in milliseconds.
+        return unit == Unit::Time ? c->second * 1e-3 : c->second;
     };
-    std::printf("\n%-44s %12s %-28s %12s %8s  %-24s %s\n", "Figure", "value", "baseline", "baseline", "ratio", "goal",
+    std::printf("\n%-50s %11s %-36s %11s %8s  %-24s %s\n", "Figure", "value", "baseline", "baseline", "ratio", "goal",
                 "met");
     for (const Row& row : rows) {
-        auto f = value(row.figure, row.rate, row.memory);
+        auto f = value(row.figure, row.unit);
         if (!f) continue;
-        auto b = value(row.baseline, row.rate, row.memory);
-        std::string base = b ? shown(*b, row.rate, row.memory) : "-";
+        auto b = value(row.baseline, row.unit);
+        std::string base = b ? shown(*b, row.unit) : "-";
         char ratio[32] = "-";
         if (b && *b > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", *f / *b);
-        std::printf("%-44s %12s %-28s %12s %8s  %-24s %s\n", row.what, shown(*f, row.rate, row.memory).c_str(),
-                    row.baseline, base.c_str(), ratio, row.goal, row.met(*f, b ? *b : 0) ? "yes" : "NO");
+        std::printf("%-50s %11s %-36s %11s %8s  %-24s %s\n", row.what, shown(*f, row.unit).c_str(),
+                    named(row.baseline).c_str(), base.c_str(), ratio, row.goal, row.met(*f, b ? *b : 0) ? "yes" : "NO");
     }
     std::fflush(stdout);
 }

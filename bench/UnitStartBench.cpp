@@ -80,8 +80,9 @@ void BM_LoadRemoved(benchmark::State& state) {
     if (d.removedcount != kBenchRemoved) throw std::logic_error("the removal list did not read whole");
 }
 
-// The practical limit: the file's bytes read twice, every line deciphered in place.
-void BM_ReadBaseline(benchmark::State& state) {
+// The practical limit: the file's bytes read, every line deciphered in place; twice, as the two
+// passes of the unit start read them (BM_ReadBaseline), or once (BM_ReadBaselineOnePass).
+void readBaseline(benchmark::State& state, int passes) {
     const std::string& path = benchContent().unitPath();
     std::string buffer;
     // The key stream laid out over a block of whole key periods, so the loop needs no modulo.
@@ -90,7 +91,7 @@ void BM_ReadBaseline(benchmark::State& state) {
     std::size_t lines = 0;
     for (auto _ : state) {
         lines = 0;
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < passes; ++pass) {
             int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) throw std::runtime_error("cannot open the unit");
             struct stat st {};
@@ -122,12 +123,16 @@ void BM_ReadBaseline(benchmark::State& state) {
         }
     }
     state.counters["lines"] = static_cast<double>(lines);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * benchContent().unitBytes()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * passes * benchContent().unitBytes()));
 }
+
+void BM_ReadBaseline(benchmark::State& state) { readBaseline(state, 2); }
+void BM_ReadBaselineOnePass(benchmark::State& state) { readBaseline(state, 1); }
 
 }  // namespace
 
 BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBaselineOnePass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnitStartLogic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadingPasses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountPass)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,8 @@
 
 #ifdef VANTARO_BENCH_WINDOWS
 #include <QApplication>
+
+#include "bench/XBench.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printSummary();
+#ifdef VANTARO_BENCH_WINDOWS
+    printXTimelines();
+#endif
     benchmark::Shutdown();
     return 0;
 }

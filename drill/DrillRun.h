@@ -28,7 +28,7 @@ public:
     // answer lines emptied.
     virtual void showQuestion(const std::string& question) = 0;
     // The model answer of the frame on screen, line by line.
-    virtual void showAnswer(const std::array<std::string, kAnswerLines>& lines) = 0;
+    virtual void showAnswer(const AnswerLines& lines) = 0;
     virtual void showButtons(const DrillButtons& buttons) = 0;
     // Timer1 runs, its next tick due after `next`; or it stops.
     virtual void startTimer(std::chrono::milliseconds next) = 0;

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "drill/AnswerLines.h"
 #include "platform/TextCode.h"
 
 // Rows of the frame table, the order and the removal list: 1500 frames and one row beyond.
 inline constexpr int kFrameRows = 1501;
 inline constexpr int kMaxFrames = 1500;
-inline constexpr int kAnswerLines = 14;
 
 struct Frame {
     std::string type;      // the loading pass leaves it empty
     std::string question;  // lines joined by a carriage return alone
-    std::array<std::string, kAnswerLines> answers{};
+    AnswerLines answers;
 };
 
 // The drill state of the drill window.

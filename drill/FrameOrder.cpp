@@ -77,7 +77,7 @@ void clearrun(DrillState& d) {
     for (int r = 0; r <= last; ++r) {
         Frame& frame = d.frames[static_cast<std::size_t>(r)];
         frame.question.clear();
-        for (auto& answer : frame.answers) answer.clear();
+        frame.answers.clear();
         frame.type.clear();
         d.removed[static_cast<std::size_t>(r)] = 0;
     }

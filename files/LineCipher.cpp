@@ -100,6 +100,12 @@ KeyStream::KeyStream(const std::string& key) : stream_(makeStream(key)) {}
 
 void decryptInPlace(std::string& text, const KeyStream& key) { transformInPlace<-1>(text, key.bytes()); }
 
+void decryptInPlace(char* text, std::size_t length, const KeyStream& key) {
+    if (length > kCipherMaxLength) throw ProgramError::of(errnum::Overflow);
+    if (key.bytes().empty() || length == 0) return;
+    transform<-1>(reinterpret_cast<unsigned char*>(text), length, key.bytes());
+}
+
 bool decipheredIsAscii(std::string_view text, const KeyStream& key) {
     const std::string& stream = key.bytes();
     if (stream.empty()) {

@@ -20,6 +20,8 @@ private:
     std::string stream_;
 };
 void decryptInPlace(std::string& text, const KeyStream& key);
+// The same on bytes inside a larger buffer, for a reader that gathers lines end to end.
+void decryptInPlace(char* text, std::size_t length, const KeyStream& key);
 // Whether the text deciphered is plain ASCII, without deciphering it into storage: the text rule
 // has nothing to see in such a line.
 bool decipheredIsAscii(std::string_view text, const KeyStream& key);

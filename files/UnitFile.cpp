@@ -1,5 +1,6 @@
 #include "files/UnitFile.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/Module1.h"
@@ -63,6 +64,25 @@ public:
         std::string text;
         line(text);
         return text;
+    }
+    // The next line deciphered onto the end of text, which may hold earlier lines; false at the
+    // end. The view, the line just added, holds until text changes.
+    bool nextAppended(std::string& text, std::string_view& added) {
+        std::string_view stored;
+        if (!disk_.nextLine(file_, scratch_, stored)) return false;
+        ++lineNumber_;
+        const std::size_t from = text.size();
+        text.append(stored);
+        if (m_.s.encrypted) {
+            try {
+                decryptInPlace(text.data() + from, stored.size(), key_);
+            } catch (const ProgramError&) {
+                text.resize(from);
+                throw fault("The line is too long to decipher.");
+            }
+        }
+        added = std::string_view(text).substr(from);
+        return true;
     }
     // The next line as the file stores it, told as an error where line() would refuse it; false
     // at the end. The view holds until the next read.
@@ -380,47 +400,63 @@ void loadframes(Module1& m, DrillState& d) {
     std::string line;
     in.raw(line);  // the opening marker, enciphered or not
 
+    std::string question;
+    std::string answerText;  // a frame's answer lines end to end
+    AnswerLines::Ends answerEnds{};
     int i = 0;
     // The counting pass has checked the layout; these guards only meet a file changed since.
-    // A line goes from the disk's buffer straight into the row's string where it will stay, which
-    // keeps its storage from run to run: no allocation after the first run.
+    // A frame's question and answer lines gather in strings kept for the pass (the answer lines
+    // end to end, deciphered where they land) and go to the row whole once read: the row takes
+    // exactly the room they need, one allocation each. The rows keep their storage from run to
+    // run: no allocation after the first run, unless a frame is longer than the row held before.
+    auto endsInside = [&](const char* before) {
+        return in.fault(std::string("The file ends inside frame ") + std::to_string(i) + ", before " + before + ".",
+                        in.lineNumber() + 1);
+    };
     auto next = [&](std::string& into, const char* before) {
-        if (!in.next(into))
-            throw in.fault(std::string("The file ends inside frame ") + std::to_string(i) + ", before " + before + ".",
-                           in.lineNumber() + 1);
+        if (!in.next(into)) throw endsInside(before);
     };
     while (!in.atEnd()) {
         if (i >= kMaxFrames) throw in.fault("The unit holds more than " + std::to_string(kMaxFrames) + " frames.");
         Frame& frame = d.frames[static_cast<std::size_t>(i)];
         frame.type.clear();
-        // A row keeps no answer line of an earlier unit, also when no run end emptied it.
-        for (auto& answer : frame.answers) answer.clear();
 
         // An empty line only replaces a question that is still empty, so lines go into the
         // question itself until one is not empty; later ones are joined to it.
         const char* beforeAns = "its line \"ans\"";
-        next(frame.question, beforeAns);
-        while (frame.question.empty()) next(frame.question, beforeAns);
-        if (isAns(frame.question)) {
-            frame.question.clear();
+        next(question, beforeAns);
+        while (question.empty()) next(question, beforeAns);
+        if (isAns(question)) {
+            question.clear();
         } else {
             for (next(line, beforeAns); !isAns(line); next(line, beforeAns)) {
-                frame.question += '\r';
-                frame.question += line;
+                question += '\r';
+                question += line;
             }
-            decodeInPlace(frame.question, d.text);
+            decodeInPlace(question, d.text);
         }
-        for (int k = 0;; ++k) {
-            std::string& into = k < kAnswerLines ? frame.answers[static_cast<std::size_t>(k)] : line;
-            next(into, "its closing marker");
-            if (isMarker(into)) {
-                into.clear();
-                break;
+        frame.question = question;
+        answerText.clear();
+        int k = 0;
+        for (;; ++k) {
+            if (k < kAnswerLines) {
+                std::string_view added;
+                const std::size_t from = answerText.size();
+                if (!in.nextAppended(answerText, added)) throw endsInside("its closing marker");
+                if (isMarker(added)) {
+                    answerText.resize(from);
+                    break;
+                }
+                decodeTailInPlace(answerText, from, d.text);
+                answerEnds[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(answerText.size());
+                continue;
             }
-            decodeInPlace(into, d.text);
-            if (k >= kAnswerLines)
-                m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
+            next(line, "its closing marker");
+            if (isMarker(line)) break;
+            decodeInPlace(line, d.text);
+            m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
         }
+        frame.answers.assign(answerText, answerEnds, static_cast<std::size_t>(std::min(k, kAnswerLines)));
         ++i;
     }
     in.close();

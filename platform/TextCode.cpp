@@ -181,9 +181,11 @@ void TextMix::see(std::string_view line, int number) {
     }
 }
 
-void decodeInPlace(std::string& text, TextCode code) {
-    if (code == TextCode::Utf8 || firstBeyondAscii(text) == text.size()) return;
-    text = decodeText(text, code);
+void decodeInPlace(std::string& text, TextCode code) { decodeTailInPlace(text, 0, code); }
+
+void decodeTailInPlace(std::string& text, std::size_t from, TextCode code) {
+    if (code == TextCode::Utf8 || firstBeyondAscii(text, from) == text.size()) return;
+    text.replace(from, std::string::npos, decodeText(std::string_view(text).substr(from), code));
 }
 
 std::string LineByLineText::text(std::string_view line) {

@@ -75,6 +75,8 @@ private:
 // decodeText in the text's own storage: a line of plain ASCII, or any UTF-8 line, costs no
 // allocation.
 void decodeInPlace(std::string& text, TextCode code);
+// The same for the bytes of text from `from` on, for a reader that gathers lines end to end.
+void decodeTailInPlace(std::string& text, std::size_t from, TextCode code);
 
 // A file's lines made text one at a time, for a reader that must use each line before it has
 // seen the last one: a line is read by the verdict on it and the lines before it. Only one turn

@@ -1,5 +1,6 @@
 #include "screens/ProgramWindow.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -35,6 +36,19 @@ void ProgramWindow::showEvent(QShowEvent* event) {
         }
     }
     QWidget::showEvent(event);
+}
+
+void ProgramWindow::prepareToShow() {
+    winId();
+    grab();  // every control drawn once, off the screen: styles, layouts, the faces of its fonts
+}
+
+void ProgramWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The window is painted whole when it shows again, into an image made for it then. The size
+    // is 0 by 0: an invalid QSize() would ask for an image of 65535 by 65535.
+    if (!keepImage_)
+        if (QBackingStore* image = backingStore()) image->resize(QSize(0, 0));
 }
 
 QLabel* ProgramWindow::addLabel(const QString& name, const std::string& text, int left, int top, int width,

@@ -1,6 +1,10 @@
 #include "screens/Screens.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
@@ -13,6 +17,33 @@
 #include "screens/Maintenance.h"
 #include "screens/Summary.h"
 
+namespace {
+
+// Runs a job once, at the turn of the event loop after the window's first paint: the learner
+// sees the window by then, and the job keeps them from nothing.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> job) : QObject(&window), job_(std::move(job)) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && job_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                std::function<void()> job = std::move(job_);
+                deleteLater();
+                job();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> job_;
+};
+
+}  // namespace
+
 Screens::Screens(Module1& m) : m_(m) {}
 Screens::~Screens() = default;
 
@@ -22,7 +53,10 @@ Form1& Screens::form1() {
 }
 
 Form2& Screens::form2() {
-    if (!form2_) form2_ = std::make_unique<Form2>(m_, *this);
+    if (!form2_) {
+        form2_ = std::make_unique<Form2>(m_, *this);
+        new AfterFirstPaint(*form2_, [this] { prepareUnitStart(); });
+    }
     return *form2_;
 }
 
@@ -47,6 +81,11 @@ Summary& Screens::summary() {
 Maintenance& Screens::maintenance() {
     if (!maintenance_) maintenance_ = std::make_unique<Maintenance>(m_, *this);
     return *maintenance_;
+}
+
+void Screens::prepareUnitStart() {
+    form3().prepareToShow();
+    fluency().prepareToShow();
 }
 
 bool Screens::isLoaded(const QWidget* window) const {

@@ -34,6 +34,11 @@ public:
     bool form3Loaded() const { return form3_ != nullptr; }
     bool fluencyLoaded() const { return fluency_ != nullptr; }
 
+    // The unit start's windows, the loading notice and the drill window, loaded and made ready to
+    // show. Runs by itself once the practice screen has first painted, while the learner chooses
+    // a unit: the first unit start of a process then waits for what every later one does.
+    void prepareUnitStart();
+
     // Select New Module, from the practice or the summary screen: the module screen filled again
     // and shown, the screen it came from and the summary hidden, every file closed. Each step runs
     // with its errors ignored.

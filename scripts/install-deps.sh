@@ -15,6 +15,8 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xdotool x11-utils imagemagick
+  # The bench's learner on its own X server: its clicks and keys (XTest), its eye (Damage).
+  libxcb-damage0-dev libxcb-xtest0-dev
   # The end-to-end sessions read the windows' texts over the accessibility bus, on a private
   # D-Bus session, and close a window as a window manager does.
   python3 python3-pyatspi at-spi2-core dbus-daemon python3-xlib

@@ -35,6 +35,7 @@ std::string Fluency::ruler() {
 }
 
 Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fluency", 9345, 7515), screens_(screens) {
+    keepImageWhileHidden();
     // Controls without a font of their own take the classic dialog font.
     applyFont(this, {"MS Sans Serif", 8.25});
     Unit_ = addLabel("Unit", "Unit ____ Screen", 2940, 0, 4575, 255);
@@ -99,8 +100,8 @@ void Fluency::showQuestion(const std::string& question) {
     Scratch_->clear();
 }
 
-void Fluency::showAnswer(const std::array<std::string, kAnswerLines>& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], lines[i]);
+void Fluency::showAnswer(const AnswerLines& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], std::string(lines[i]));
 }
 
 void Fluency::showButtons(const DrillButtons& buttons) {

@@ -33,7 +33,7 @@ public:
 private:
     void clearFrame(const std::string& unitCaption) override;
     void showQuestion(const std::string& question) override;
-    void showAnswer(const std::array<std::string, kAnswerLines>& lines) override;
+    void showAnswer(const AnswerLines& lines) override;
     void showButtons(const DrillButtons& buttons) override;
     void startTimer(std::chrono::milliseconds next) override;
     void stopTimer() override;

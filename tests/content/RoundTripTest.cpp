@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drill/DrillState.h"
@@ -200,7 +201,10 @@ std::string drilledText(Disk& disk, const std::string& folder, const std::string
                        (d->removable ? " removable\n" : " not removable\n");
     for (int i = 0; i < d->framecount; ++i) {
         text += d->frames[static_cast<std::size_t>(i)].question + "|";
-        for (const auto& a : d->frames[static_cast<std::size_t>(i)].answers) text += a + "|";
+        for (std::string_view a : d->frames[static_cast<std::size_t>(i)].answers) {
+            text += a;
+            text += '|';
+        }
         text += "\n";
     }
     return text;

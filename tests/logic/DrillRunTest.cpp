@@ -39,7 +39,9 @@ public:
         question = text;
         answers = {};
     }
-    void showAnswer(const std::array<std::string, kAnswerLines>& lines) override { answers = lines; }
+    void showAnswer(const AnswerLines& lines) override {
+        for (std::size_t k = 0; k < lines.size(); ++k) answers[k] = std::string(lines[k]);
+    }
     void showButtons(const DrillButtons& shown) override { buttons = shown; }
     void startTimer(std::chrono::milliseconds next) override {
         timerOn = true;

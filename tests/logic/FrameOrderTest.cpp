@@ -215,7 +215,7 @@ TEST_F(FrameOrderTest, EndOfRunEmptiesEveryRowUsedAndOneBeyond) {
         Frame& f = d.frames[static_cast<std::size_t>(r)];
         f.type = "rev";
         f.question = "q";
-        for (auto& a : f.answers) a = "a";
+        for (int k = 0; k < kAnswerLines; ++k) f.answers.append("a");
         d.removed[static_cast<std::size_t>(r)] = 7;
     }
     clearrun(d);

@@ -89,6 +89,23 @@ TEST(LineCipherBlocks, AKeyStreamDeciphersAsItsKey) {
     }
 }
 
+// A line inside a buffer of lines end to end: only its bytes change, each from its own first.
+TEST(LineCipherBlocks, ALineInsideABufferDeciphersAloneAsItsKey) {
+    for (const char* key : {"", "vtr"}) {
+        const KeyStream stream(key);
+        for (std::size_t length : {0u, 5u, 70u, 600u}) {
+            const std::string before = "earlier lines", after = "room beyond";
+            const std::string line = allCodes(length);
+            std::string buffer = before + line + after;
+            decryptInPlace(buffer.data() + before.size(), line.size(), stream);
+            EXPECT_EQ(buffer, before + byRule(line, key, -1) + after) << key << " " << length;
+        }
+        std::string tooLong = allCodes(32767);
+        EXPECT_THROW(decryptInPlace(tooLong.data(), tooLong.size(), stream), ProgramError) << key;
+        EXPECT_EQ(tooLong, allCodes(32767)) << "a refused line is left as it was";
+    }
+}
+
 // The ASCII test works on the enciphered bytes sixteen at a time over key blocks: one byte beyond
 // ASCII at any place of a line of any length, under keys of several lengths, is found.
 TEST(LineCipherBlocks, DecipheredAsciiIsToldAtEveryPlaceAndLength) {

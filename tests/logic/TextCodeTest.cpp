@@ -160,6 +160,11 @@ TEST(TextRead, InPlaceGivesWhatDecodeTextGives) {
         std::string text = c.bytes;
         decodeInPlace(text, c.code);
         EXPECT_EQ(text, c.text) << c.what;
+        // Behind earlier bytes that stay as they are, also bytes beyond ASCII.
+        const std::string before = "ab\xE9";
+        std::string tail = before + c.bytes;
+        decodeTailInPlace(tail, before.size(), c.code);
+        EXPECT_EQ(tail, before + c.text) << c.what << " behind earlier bytes";
     }
 }
 

@@ -1,0 +1,448 @@
+// Figures on a real X server that the bench starts itself: the program in a fresh process,
+// clicked by XTest as a mouse clicks and typed to as a keyboard types, its windows watched on the
+// screen by the Damage extension. Each figure is measured beside its baseline in the same run.
+#include "bench/XBench.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/BenchWorld.h"
+#include "bench/Child.h"
+#include "bench/LearnerChild.h"
+#include "bench/XObserver.h"
+#include "bench/XServer.h"
+#include "bench/XSession.h"
+#include "files/LineCipher.h"
+#include "platform/testing/TempFolder.h"
+
+namespace {
+
+constexpr int kSessions = 6;                 // fresh programs, with the small record log and the large one in turn
+constexpr int kInstrumentedSessions = 4;     // fresh instrumented programs, for the timelines
+constexpr int kLaterClicks = 5;              // unit starts after the first, in each session
+constexpr int kStartupRounds = 15;           // the program and the two minimal Qt programs started, in turn
+constexpr int kRunMs = 1100;                 // a run lasts past its first tick, so that Stop writes a record
+constexpr int kReadingMs = 300;              // the learner looks at a screen before clicking on it
+constexpr std::size_t kBigLog = 100u << 20;  // each of the two record logs
+constexpr std::uint32_t kReturn = 0xff0d;
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double ms(long long nanos) { return static_cast<double>(nanos) * 1e-6; }
+
+// A data folder as a learner's after some weeks: the user file, the largest unit's removal list
+// and a record log of the given size in each of its two forms.
+class DataFolder {
+public:
+    explicit DataFolder(std::size_t logBytes) {
+        makeFolder(folder_ / "data");
+        writeFile(folder_ / "data/user.txt", "Learner\r\n 5 \r\n");
+        writeFile(folder_ / ("data/" + std::string(kBenchModule) + kBenchUnit + ".skp"),
+                  readFile(benchContent().removalPath()));
+        const std::string line =
+            "Learner-Mon-12-21-2026-10:15:42-" + std::string(kBenchModule) + "-" + kBenchUnit + "-750-12.35-1.5-0-4.2";
+        writeLog(folder_ / "data/record.txt", line + "\r\n", logBytes);
+        writeLog(folder_ / "data/record.enc", encryptline(line, kBenchKey) + "\r\n", logBytes);
+    }
+    const std::string& path() const { return folder_.path(); }
+
+private:
+    static void writeLog(const std::string& path, const std::string& line, std::size_t bytes) {
+        std::string chunk;
+        while (chunk.size() < (1u << 20) && chunk.size() < bytes) chunk += line;
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) throw std::runtime_error("cannot write " + path);
+        std::size_t written = 0;
+        do {
+            ssize_t n = ::write(fd, chunk.data(), chunk.size());
+            if (n <= 0) break;
+            written += static_cast<std::size_t>(n);
+        } while (written < bytes);
+        // On the disk before the figures start, as a learner's log long since is: the first sync
+        // of an append would otherwise write the whole log out.
+        ::fsync(fd);
+        ::close(fd);
+    }
+    TempFolder folder_;
+};
+
+const DataFolder& smallLogFolder() {
+    static const DataFolder folder(1);
+    return folder;
+}
+const DataFolder& bigLogFolder() {
+    static const DataFolder folder(kBigLog);
+    return folder;
+}
+
+std::map<std::string, std::string> onX(const XServer& server) {
+    return {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", server.display()}};
+}
+
+// The steps of a unit start, between the marks the instrumented program's windows give.
+struct Step {
+    const char* what;
+    const char* from;  // mark, or "" for the release of the click
+    const char* to;    // mark, or "" for the pixels on the screen
+};
+constexpr Step kSteps[] = {
+    {"click to the handler", "", "release:Drill_0"},
+    {"user file read, its replacement begun", "release:Drill_0", "show:Form3"},
+    {"loading notice shown and repainted", "show:Form3", "start"},
+    {"drill window built", "start", "built"},
+    {"both passes, order, removal list", "built", "show:Fluency"},
+    {"drill window shown, first frame set", "show:Fluency", "started"},
+    {"notice hidden, close waited, practice hidden", "started", "return"},
+    {"handler return to the drill window exposed", "return", "expose:Fluency"},
+    {"exposed to its first paint event", "expose:Fluency", "paint:Fluency"},
+    {"paint event to the pixels on the screen", "paint:Fluency", ""},
+};
+
+// One unit start: its time to the screen and, from the instrumented program, each mark's time
+// after the release.
+struct UnitStart {
+    double toScreen = 0;      // ms from the release to the drill window's first pixels
+    double noticeDrawn = -1;  // ms to the loading notice's first pixels, -1 if never drawn
+    std::map<std::string, double> at;
+};
+
+std::vector<UnitStart>& firstStarts() {
+    static std::vector<UnitStart> starts;
+    return starts;
+}
+std::vector<UnitStart>& laterStarts() {
+    static std::vector<UnitStart> starts;
+    return starts;
+}
+
+// A learner at one program: where its hands find the controls, and what it asks the program,
+// when the program is the bench's instrumented one.
+struct Learner {
+    XSession& s;
+    bool instrumented;
+
+    ScreenPoint place(const std::string& control) {
+        return instrumented ? reportedPlace(s, control) : laidOutPlace(s, control);
+    }
+    double peakMB() {
+        if (instrumented) return static_cast<double>(std::stoll(s.ask("rss", "rss ").substr(4))) / 1024.0;
+        std::ifstream status("/proc/" + std::to_string(s.child().pid()) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        throw std::runtime_error("no peak memory for the program");
+    }
+};
+
+UnitStart startUnit(Learner& learner) {
+    XSession& s = learner.s;
+    const ScreenPoint button = learner.place("Drill_0");
+    s.quiet(kReadingMs);
+    const long long released = s.clickAt(button);
+    auto [mapped, drawn] = s.shownAndDrawn("Fluency", released);
+    UnitStart start;
+    start.toScreen = ms(drawn.at - released);
+    if (auto notice = s.x().firstMap("Loading", released))
+        if (auto noticeDrawn = s.x().firstDrawingIn(*notice); noticeDrawn && noticeDrawn->at <= drawn.at)
+            start.noticeDrawn = ms(noticeDrawn->at - released);
+    if (learner.instrumented) {
+        s.child().send("marks");
+        s.waitFor(
+            [&] {
+                LearnerChild::Line line;
+                while (s.child().take(line)) {
+                    if (line.text == "end") return true;
+                    char name[128];
+                    long long at = 0;
+                    if (std::sscanf(line.text.c_str(), "mark %127s %lld", name, &at) == 2)
+                        start.at.emplace(name, ms(at - released));
+                }
+                return false;
+            },
+            "the marks");
+    }
+    return start;
+}
+
+struct SessionFigures {
+    double practiceShown = 0;  // the module click to the practice screen's first pixels
+    double firstClick = 0;
+    std::vector<double> laterClicks;
+    std::vector<double> stops;  // Stop to the summary mapped
+    double peakMB = 0;
+};
+
+// From the module screen on: the module chosen, the largest unit started, and then Stop, Select
+// New Unit and the unit started again, over and over.
+SessionFigures drill(Learner& learner, int laterClicks) {
+    XSession& s = learner.s;
+    SessionFigures f;
+    const ScreenPoint module = learner.place("Command1_0");
+    s.quiet(kReadingMs);
+    const long long chosen = s.clickAt(module);
+    f.practiceShown = ms(s.shownAndDrawn("Practice", chosen).second.at - chosen);
+    UnitStart first = startUnit(learner);
+    f.firstClick = first.toScreen;
+    f.peakMB = learner.peakMB();
+    if (learner.instrumented) firstStarts().push_back(first);
+    for (int i = 0; i < laterClicks; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRunMs));
+        const long long stopped = s.clickAt(learner.place("Stop"));
+        f.stops.push_back(ms(s.mapped("Summary", stopped).at - stopped));
+        const ScreenPoint selectNewUnit = learner.place("Drill");
+        s.quiet(kReadingMs);
+        s.clickAt(selectNewUnit);
+        UnitStart later = startUnit(learner);
+        f.laterClicks.push_back(later.toScreen);
+        if (learner.instrumented) laterStarts().push_back(later);
+    }
+    return f;
+}
+
+// The program itself, as a learner starts it: the data folder typed into the folder chooser, the
+// welcome box answered with Return (Yes), then the drill.
+SessionFigures programSession(XObserver& x, const XServer& server, const DataFolder& data) {
+    LearnerChild child(VANTARO_PROGRAM, {benchContent().contentFolder()}, onX(server));
+    XSession s(x, child);
+    s.waitFor([&] { return x.firstMapOfAny(child.startedAt()).has_value(); }, "the folder chooser");
+    s.quiet(kReadingMs);
+    x.type(data.path());
+    x.key(kReturn);
+    const long long typed = monotonicNanos();
+    s.mapped("Pellwick", typed);
+    s.quiet(kReadingMs);
+    x.key(kReturn);
+    Learner learner{s, false};
+    return drill(learner, kLaterClicks);
+}
+
+// The bench's instrumented program: the program's own wiring with a learner who answers its
+// dialogs and a channel that says where a control is and what happened inside. The first session
+// checks that the laid-out places the program sessions click are where the controls are.
+SessionFigures instrumentedSession(XObserver& x, const XServer& server, const DataFolder& data, bool checkPlaces) {
+    const BenchContent& c = benchContent();
+    LearnerChild child(selfProgram(), {kChildFlag, "xsession", c.contentFolder(), data.path()}, onX(server));
+    XSession s(x, child);
+    Learner learner{s, true};
+    if (!checkPlaces) {
+        SessionFigures f = drill(learner, kLaterClicks);
+        child.send("quit");
+        child.wait();
+        return f;
+    }
+    // The same drill, each click's place asked both ways first.
+    auto check = [&](const std::string& control) {
+        const ScreenPoint said = reportedPlace(s, control);
+        const ScreenPoint laid = laidOutPlace(s, control);
+        if (said.x != laid.x || said.y != laid.y)
+            throw std::runtime_error("the bench's layout of " + control + " is not where the program has it");
+    };
+    check("Command1_0");
+    SessionFigures f = drill(learner, 0);
+    check("Stop");
+    s.clickAt(reportedPlace(s, "Stop"));
+    check("Drill");
+    s.clickAt(reportedPlace(s, "Drill"));
+    check("Drill_0");
+    child.send("quit");
+    child.wait();
+    return f;
+}
+
+// Run as a benchmark, a failure is the figure's error, not the end of the bench run (which would
+// leave the X server behind).
+template <typename Body>
+void guarded(benchmark::State& state, Body body) {
+    XServer* server = benchXServer();
+    if (!server) {
+        state.SkipWithError("no X server");
+        return;
+    }
+    try {
+        body(*server);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        state.SkipWithError(e.what());
+    }
+}
+
+// Sessions in a row; one that misses a deadline (a machine under load) runs again, once.
+template <typename Session>
+void sessions(int count, Session run) {
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        try {
+            run(i);
+        } catch (const std::exception& e) {
+            if (++failures > 1) throw;
+            std::fprintf(stderr, "A session failed and runs again: %s\n", e.what());
+            --i;
+        }
+    }
+}
+
+// The unit start clicked in the program itself: the first click in a fresh process and the later
+// ones, to the drill window's first pixels on the screen; Stop to the summary mapped, with a small
+// record log and with a 100 MB one (sessions in turn); the peak memory with the largest unit
+// started; and, so that no wait is only moved, the module click to the practice screen's pixels.
+void BM_XUnitStart(benchmark::State& state) {
+    guarded(state, [&](const XServer& server) {
+        XObserver x(server.display());
+        const DataFolder& smallLog = smallLogFolder();
+        const DataFolder& bigLog = bigLogFolder();
+        std::vector<double> practice, first, later, stopSmall, stopBig, peak;
+        for (auto _ : state) {
+            sessions(kSessions, [&](int i) {
+                const bool big = i % 2 == 1;
+                SessionFigures f = programSession(x, server, big ? bigLog : smallLog);
+                practice.push_back(f.practiceShown);
+                first.push_back(f.firstClick);
+                later.insert(later.end(), f.laterClicks.begin(), f.laterClicks.end());
+                std::vector<double>& stops = big ? stopBig : stopSmall;
+                stops.insert(stops.end(), f.stops.begin(), f.stops.end());
+                peak.push_back(f.peakMB);
+            });
+            state.SetIterationTime(median(first) * 1e-3);
+        }
+        state.counters["practice_shown_ms"] = median(practice);
+        state.counters["first_click_ms"] = median(first);
+        state.counters["later_click_ms"] = median(later);
+        state.counters["stop_small_log_ms"] = median(stopSmall);
+        state.counters["stop_100MB_log_ms"] = median(stopBig);
+        state.counters["peak_MB"] = median(peak);
+    });
+}
+
+// The same unit starts in the instrumented program, for the timelines of what happens inside.
+void BM_XUnitStartInstrumented(benchmark::State& state) {
+    guarded(state, [&](const XServer& server) {
+        XObserver x(server.display());
+        std::vector<double> first, later;
+        for (auto _ : state) {
+            sessions(kInstrumentedSessions, [&](int i) {
+                SessionFigures f = instrumentedSession(x, server, smallLogFolder(), i == 0);
+                first.push_back(f.firstClick);
+                later.insert(later.end(), f.laterClicks.begin(), f.laterClicks.end());
+            });
+            state.SetIterationTime(median(first) * 1e-3);
+        }
+        state.counters["first_click_ms"] = median(first);
+        state.counters["later_click_ms"] = median(later);
+    });
+}
+
+// Process start to the folder chooser mapped, beside a minimal Qt program's start to its one
+// window mapped and a minimal Qt program's start to the same folder chooser mapped, started in
+// turn; and the minimal program's peak memory.
+void BM_XStartup(benchmark::State& state) {
+    guarded(state, [&](const XServer& server) {
+        XObserver x(server.display());
+        const std::string tiny = siblingProgram("vantaro_bench_tinyqt");
+        const std::string chooser = siblingProgram("vantaro_bench_tinychooser");
+        std::vector<double> program, minimal, minimalChooser, minimalPeak;
+        auto mappedAfterStart = [&](LearnerChild& child) {
+            XSession s(x, child);
+            std::optional<XObserver::Record> map;
+            s.waitFor([&] { return (map = x.firstMapOfAny(child.startedAt())).has_value(); }, "a window mapped");
+            return ms(map->at - child.startedAt());
+        };
+        for (auto _ : state) {
+            for (int i = 0; i < kStartupRounds; ++i)
+                for (int turn = 0; turn < 3; ++turn) {
+                    x.drain();
+                    x.clearRecords();
+                    switch ((turn + i) % 3) {
+                        case 0: {
+                            // The program on the bench's content; it ends with its chooser open.
+                            LearnerChild child(VANTARO_PROGRAM, {benchContent().contentFolder()}, onX(server));
+                            program.push_back(mappedAfterStart(child));
+                            break;
+                        }
+                        case 1: {
+                            LearnerChild child(tiny, {"rss"}, onX(server));
+                            minimal.push_back(mappedAfterStart(child));
+                            XSession s(x, child);
+                            minimalPeak.push_back(std::stod(s.expect("maxrss_kb ").substr(10)) / 1024.0);
+                            child.wait();
+                            break;
+                        }
+                        default: {
+                            LearnerChild child(chooser, {}, onX(server));
+                            minimalChooser.push_back(mappedAfterStart(child));
+                            break;
+                        }
+                    }
+                }
+            state.SetIterationTime(median(program) * 1e-3);
+        }
+        state.counters["chooser_mapped_ms"] = median(program);
+        state.counters["minimal_mapped_ms"] = median(minimal);
+        state.counters["minimal_chooser_mapped_ms"] = median(minimalChooser);
+        state.counters["minimal_peak_MB"] = median(minimalPeak);
+    });
+}
+
+void printTimeline(const char* title, const std::vector<UnitStart>& starts) {
+    if (starts.empty()) return;
+    std::printf("\n%s (medians of %zu, ms after the click's release)\n", title, starts.size());
+    auto at = [](const UnitStart& s, const char* mark) -> std::optional<double> {
+        if (!*mark) return std::nullopt;
+        auto it = s.at.find(mark);
+        if (it == s.at.end()) return std::nullopt;
+        return it->second;
+    };
+    for (const Step& step : kSteps) {
+        std::vector<double> spans, ends;
+        for (const UnitStart& s : starts) {
+            auto from = *step.from ? at(s, step.from) : std::optional<double>(0.0);
+            auto to = *step.to ? at(s, step.to) : std::optional<double>(s.toScreen);
+            if (from && to) {
+                spans.push_back(*to - *from);
+                ends.push_back(*to);
+            }
+        }
+        if (spans.empty()) std::printf("  %-48s %8s\n", step.what, "-");
+        else std::printf("  %-48s %8.2f   (at %.2f)\n", step.what, median(spans), median(ends));
+    }
+    std::vector<double> total, notice;
+    for (const UnitStart& s : starts) {
+        total.push_back(s.toScreen);
+        if (s.noticeDrawn >= 0) notice.push_back(s.noticeDrawn);
+    }
+    std::printf("  %-48s %8.2f\n", "click to the drill window's first pixels", median(total));
+    if (notice.empty()) std::printf("  the loading notice was never drawn before the drill window\n");
+    else
+        std::printf("  the loading notice's first pixels at %.2f, in %zu of %zu starts\n", median(notice),
+                    notice.size(), starts.size());
+}
+
+}  // namespace
+
+void printXTimelines() {
+    printTimeline("Timeline of a first click in a fresh process, on X", firstStarts());
+    printTimeline("Timeline of a later click, on X", laterStarts());
+    std::fflush(stdout);
+}
+
+// Each runs its many fresh processes once and reports their medians: one repetition, whatever
+// the command line asks.
+BENCHMARK(BM_XStartup)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XUnitStart)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XUnitStartInstrumented)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
