@@ -4,6 +4,7 @@
 // begins with the error the drill's stops at.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "drill/DrillState.h"
 #include "files/UnitFile.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-bool isUtf8(const std::string& text) {
+bool isUtf8(std::string_view text) {
     TextRule rule;
     rule.see(text);
     return rule.validUtf8();
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < d.framecount; ++i) {
             const Frame& frame = d.frames[static_cast<std::size_t>(i)];
             require(isUtf8(frame.question), "a question is UTF-8 text");
-            for (const std::string& answer : frame.answers) require(isUtf8(answer), "an answer is UTF-8 text");
+            for (std::string_view answer : frame.answers) require(isUtf8(answer), "an answer is UTF-8 text");
         }
     }
     return 0;

@@ -185,7 +185,9 @@ void decodeInPlace(std::string& text, TextCode code) { decodeTailInPlace(text, 0
 
 void decodeTailInPlace(std::string& text, std::size_t from, TextCode code) {
     if (code == TextCode::Utf8 || firstBeyondAscii(text, from) == text.size()) return;
-    text.replace(from, std::string::npos, decodeText(std::string_view(text).substr(from), code));
+    const std::string decoded = decodeText(std::string_view(text).substr(from), code);
+    text.resize(from);
+    text += decoded;
 }
 
 std::string LineByLineText::text(std::string_view line) {
