@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing.
-#   install-deps.sh        everything the build, the tests and the other checks need (./test.sh)
-#   install-deps.sh --run  only what building and running the program and its tools need (./run.sh)
+#   install-deps.sh            everything the build, the tests and the other checks need (./test.sh)
+#   install-deps.sh --run      only what building and running the program and its tools need (./run.sh)
+#   install-deps.sh --package  only what building the Debian package needs (scripts/package.sh)
 set -euo pipefail
 
-run_packages=(
+build_packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev
-  fonts-liberation
   # The icon, rendered from its SVG into the programs as they are built.
   librsvg2-bin
 )
+# The faces the windows are laid out for; the package depends on them too.
+run_packages=(fonts-liberation)
+# cpack -G DEB: dpkg-shlibdeps reads the programs' libraries, and CPack finds the programs with file.
+package_packages=(dpkg-dev file)
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
@@ -24,14 +28,15 @@ test_packages=(
   libxml2-utils poppler-utils
   # Installing and packaging: the checks of what is installed, the .deb and its checks, and a
   # window manager that draws title bars with icons for the screenshot of one.
-  desktop-file-utils appstream man-db dpkg-dev file lintian openbox
+  desktop-file-utils appstream man-db lintian openbox
 )
 
-packages=("${run_packages[@]}")
+packages=("${build_packages[@]}")
 case "${1:-}" in
-  --run) ;;
-  "") packages+=("${test_packages[@]}") ;;
-  *) echo "usage: install-deps.sh [--run]" >&2; exit 2 ;;
+  --run) packages+=("${run_packages[@]}") ;;
+  --package) packages+=("${package_packages[@]}") ;;
+  "") packages+=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [--run | --package]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds the Debian package in build-deb/ (or the folder given):
-# the programs compiled with Debian's build flags (hardening included), no tests or benchmarks,
-# packaged by CPack. Prints the path of the .deb.
+# Installs what building the package needs when it is missing (no test tools), then builds the
+# Debian package in build-deb/ (or the folder given): the programs compiled with Debian's build
+# flags (hardening included), no tests or benchmarks, packaged by CPack. Prints the path of the .deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-deb}
-scripts/install-deps.sh >&2
+scripts/install-deps.sh --package >&2
 # The flags Debian's own packages are built with; CMake takes CPPFLAGS from none of its variables.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
