@@ -33,7 +33,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 # Only what was compiled or linked is shown; a build with nothing to do shows nothing.
 set +e
-cmake --build "$build" -j"$(nproc)" --target vantaro vantaro-chart vantaro-cipher 2>&1 |
+cmake --build "$build" -j"$(nproc)" --target vantaro vantaro-chart vantaro-content vantaro-cipher 2>&1 |
     grep -v -E '^\[ *[0-9]+%\] (Built target|Automatic (MOC|RCC|UIC) for target)|^Consolidate compiler generated dependencies|^(gmake|make)(\[[0-9]+\])?: (Entering|Leaving) directory'
 status=${PIPESTATUS[0]}
 set -e

@@ -48,13 +48,19 @@ grep -q "no display" "$work/err" || fail "run.sh without a display said: $(cat "
 echo "$session: no display: status 1 in $elapsed ms, nothing installed or built"
 
 # --- Nothing to rebuild: nothing printed before the program's first window, and the content
-# folder "lessons" is the one beside the user, not one in the repository.
+# folder "lessons" is the one beside the user, not one in the repository. The build it asks for
+# names every program the package installs (each has its manual page), so the tools the README
+# says are built beside the program are there too.
+mkdir -p "$work/logging-bin"
+real_cmake=$(command -v cmake)
+printf '#!/bin/sh\necho "$*" >>"%s/cmake-calls"\nexec "%s" "$@"\n' "$work" "$real_cmake" >"$work/logging-bin/cmake"
+chmod +x "$work/logging-bin/cmake"
 start_session
 export HOME=$work/home
 mkdir -p "$HOME" "$work/desk/lessons"
 printf 'Maps\r\n' >"$work/desk/lessons/modules.txt"
 cd "$work/desk"
-start_program "$work/run.log" env VANTARO_BUILD_DIR="$build" "$run_sh" lessons
+start_program "$work/run.log" env PATH="$work/logging-bin:$PATH" VANTARO_BUILD_DIR="$build" "$run_sh" lessons
 chooser=$(wait_window 'Where do you want to store your data\?')
 [ ! -s "$work/run.log" ] || fail "run.sh with nothing to rebuild printed: $(cat "$work/run.log")"
 # run.sh has become the program itself, started in the user's folder on "lessons".
@@ -63,6 +69,14 @@ chooser=$(wait_window 'Where do you want to store your data\?')
 [ "$(tr '\0' ' ' <"/proc/$app_pid/cmdline")" = "$build/vantaro lessons " ] ||
     fail "the program was started as: $(tr '\0' ' ' <"/proc/$app_pid/cmdline")"
 [ "$(readlink "/proc/$app_pid/cwd")" = "$work/desk" ] || fail "the program runs in $(readlink "/proc/$app_pid/cwd")"
+build_call=$(grep -- '--build' "$work/cmake-calls" 2>/dev/null) || fail "run.sh did not call cmake --build"
+for page in "$(dirname "$run_sh")"/docs/man/*.1; do
+    program=$(basename "$page" .1)
+    grep -q -- " $program\( \|$\)" <<<"$build_call" || fail "run.sh does not build $program: cmake $build_call"
+    [ -x "$build/$program" ] || [ -x "$build/tools/$program" ] || [ -x "$build/chart/$program" ] ||
+        fail "run.sh built no $program in $build"
+done
+echo "$session: run.sh builds every program: cmake $build_call"
 focus "$chooser"
 xdotool key Escape
 expect_end 0 "Cancel in the folder chooser"
