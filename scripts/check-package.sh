@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package given without installing it on this machine: its file list, lintian,
 # whether apt resolves its dependencies from Debian's packages, and the package unpacked into a
-# temporary root, checked as an installation (scripts/check-installed-tree.sh) and run there.
+# temporary root, checked as an installation (scripts/check-installed-tree.sh) and run there, also
+# with only the fonts it depends on (tests/e2e/installed-fonts.sh).
 #   check-package.sh vantaro_VERSION_amd64.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +24,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = education ] || fail "section $(field Section), not education"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no maintainer or no description"
 depends=$(field Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
+# The libraries the programs link, and the fonts the windows are laid out for.
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liberation; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 echo "  ok   control: section education, Depends: $depends"
@@ -60,6 +62,8 @@ if ! apt-get install --simulate -o Dir::State::status="$work/empty-status" "$deb
     fail "on a machine with nothing installed, apt-get install --simulate: $(tail -5 "$work/apt-fresh")"
 fi
 grep -q '^Inst libqt6widgets6 ' "$work/apt-fresh" || fail "on a machine with nothing installed, apt would not bring Qt: $(tail -5 "$work/apt-fresh")"
+grep -q '^Inst fonts-liberation ' "$work/apt-fresh" ||
+    fail "on a machine with nothing installed, apt would not bring fonts-liberation: $(tail -5 "$work/apt-fresh")"
 echo "  ok   apt-get install --simulate resolves: here $(grep -c '^Inst ' "$work/apt") package(s), on an empty machine $(grep -c '^Inst ' "$work/apt-fresh")"
 
 # --- Unpacked into a temporary root: the installation checks, and the programs run from there,
@@ -67,4 +71,5 @@ echo "  ok   apt-get install --simulate resolves: here $(grep -c '^Inst ' "$work
 dpkg-deb -x "$deb" "$work/root"
 scripts/check-installed-tree.sh "$work/root/usr"
 tests/e2e/installed-windows.sh "$work/root/usr" . "$(dirname "$deb")/renders/package"
+tests/e2e/installed-fonts.sh "$work/root/usr" . "$(dirname "$deb")/renders/package-fonts"
 echo "check-package: passed"
