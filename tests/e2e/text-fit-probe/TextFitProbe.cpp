@@ -34,7 +34,8 @@ Room roomOf(const QLabel& label) {
     const QFontMetrics metrics(label.font());
     if (!label.wordWrap()) return {linesSize(metrics, label.text()), room.size()};
     // A wrapped caption is cut when a word is wider than the label or the lines overflow it.
-    const QRect wrapped = metrics.boundingRect(room, static_cast<int>(label.alignment()) | Qt::TextWordWrap, label.text());
+    const QRect wrapped =
+        metrics.boundingRect(room, static_cast<int>(label.alignment()) | Qt::TextWordWrap, label.text());
     return {wrapped.size(), room.size()};
 }
 
@@ -44,7 +45,9 @@ Room roomOf(QPushButton& button) {
     option.text = button.text();
     const QRect room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
     QString shown = button.text();
-    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QChar(1), QLatin1Char('&'));
     return {linesSize(QFontMetrics(button.font()), shown), room.size()};
 }
 
