@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/Version.h"
 #include "platform/qt/Twips.h"
 #include "platform/testing/TempFolder.h"
 #include "screens/Form1.h"
@@ -158,6 +159,14 @@ TEST_F(Form1Screen, ExitAndTheLabelsStandWhereTheLayoutPutsThem) {
     EXPECT_DOUBLE_EQ(form().font().pointSizeF(), 8.25);
     for (const char* plain : {"Label4", "Label5", "Label6", "Label7"})
         EXPECT_EQ(label(plain)->font(), form().font()) << plain;
+}
+
+// The version the learner reads is the one every --version prints and the package carries:
+// its major and minor numbers.
+TEST_F(Form1Screen, TheVersionShownIsTheProjectsVersion) {
+    const QStringList parts = QString::fromLatin1(kVantaroVersion).split(QLatin1Char('.'));
+    ASSERT_GE(parts.size(), 2) << kVantaroVersion;
+    EXPECT_EQ(label("Label6")->text(), QStringLiteral("Version %1.%2").arg(parts[0], parts[1]));
 }
 
 TEST_F(Form1Screen, InitIdentifiesAFreshLearnerAndFillsTheButtons) {
