@@ -166,7 +166,8 @@ TEST_F(Form1Screen, ExitAndTheLabelsStandWhereTheLayoutPutsThem) {
 TEST_F(Form1Screen, TheVersionShownIsTheProjectsVersion) {
     const QStringList parts = QString::fromLatin1(kVantaroVersion).split(QLatin1Char('.'));
     ASSERT_GE(parts.size(), 2) << kVantaroVersion;
-    EXPECT_EQ(label("Label6")->text(), QStringLiteral("Version %1.%2").arg(parts[0], parts[1]));
+    EXPECT_EQ(label("Label6")->text().toStdString(),
+              QStringLiteral("Version %1.%2").arg(parts[0], parts[1]).toStdString());
 }
 
 TEST_F(Form1Screen, InitIdentifiesAFreshLearnerAndFillsTheButtons) {
