@@ -5,10 +5,22 @@
 #include "files/LineCipher.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 
 namespace {
 
 std::string describeBreak(char c) { return c == '\r' ? "a carriage return (13)" : "a line feed (10)"; }
+
+// The number, from 1, of the character that holds the byte at index in the text's bytes: in
+// UTF-8 a character may take several bytes, in Windows-1252 each byte is one. A line is read by
+// the text rule on itself, as its file's verdict is not known line by line.
+std::size_t characterNumber(std::string_view bytes, std::size_t index) {
+    if (textCodeOf(bytes) != TextCode::Utf8) return index + 1;
+    std::size_t number = 0;
+    for (std::size_t i = 0; i <= index && i < bytes.size(); ++i)
+        if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) ++number;
+    return number;
+}
 
 // The line through the cipher into result; what keeps it from being used, empty when nothing does.
 std::string cipherLine(const std::string& line, CipherDirection direction, const std::string& key,
@@ -18,8 +30,10 @@ std::string cipherLine(const std::string& line, CipherDirection direction, const
     result = direction == CipherDirection::Encipher ? encryptline(line, key) : decryptline(line, key);
     const auto at = result.find_first_of("\r\n");
     if (at == std::string::npos) return {};
+    // Counted in the text a teacher sees: the line before enciphering, or after deciphering.
+    const std::string& text = direction == CipherDirection::Encipher ? line : result;
     return std::string(direction == CipherDirection::Encipher ? "Enciphered" : "Deciphered") + ", character " +
-           std::to_string(at + 1) + " of the line becomes " + describeBreak(result[at]) +
+           std::to_string(characterNumber(text, at)) + " of the line becomes " + describeBreak(result[at]) +
            ", so the line would not read back as one line.";
 }
 

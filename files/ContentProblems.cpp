@@ -2,11 +2,6 @@
 
 #include "platform/TextCode.h"
 
-std::string encipheringWarning(const std::string& fault) {
-    const std::string said = !fault.empty() && fault.back() == '.' ? fault.substr(0, fault.size() - 1) : fault;
-    return said + "; the content could not be enciphered.";
-}
-
 ProgramError mixedEncodings(const std::string& path, const TextMix& mix) {
     const std::string other = std::to_string(mix.firstOtherLine());
     const std::string utf8 = std::to_string(mix.firstUtf8Line());

@@ -22,10 +22,16 @@ public:
     // Warnings cost the reader time the drill program does not spend, so a reader looks for
     // them only when they are wanted.
     virtual bool wantsWarnings() const { return false; }
+    // A line of plain content that the cipher could not take: the content works as it stands,
+    // so this matters only to a teacher who means to encipher it, and a reader that wants
+    // warnings looks for it only when this is asked for too.
+    void cipherFault(const ProgramError& problem) { onCipherFault(problem); }
+    virtual bool wantsCipherFaults() const { return false; }
 
 protected:
     virtual void onError(const ProgramError& problem) = 0;
     virtual void onWarning(const ProgramError& /*problem*/) {}
+    virtual void onCipherFault(const ProgramError& /*problem*/) {}
 
 private:
     int errors_ = 0;
@@ -37,7 +43,5 @@ protected:
     void onError(const ProgramError& problem) override { throw problem; }
 };
 
-// The warning for a line the cipher cannot take, from what keeps it from the cipher.
-std::string encipheringWarning(const std::string& fault);
 // The warning for a file whose lines mix UTF-8 with other bytes.
 ProgramError mixedEncodings(const std::string& path, const TextMix& mix);

@@ -25,7 +25,17 @@ bool isSafeName(const std::string& name) {
 void requireSafeNames(const Module1& m, int moduleIndex, std::optional<int> unitIndex) {
     const std::string& module = entry(m.s.modulenames, moduleIndex);
     requireSafeName(module, "module", m.contentPath(kModuleListFile));
-    if (unitIndex) requireSafeName(entry(m.s.unitnames, *unitIndex), "unit", unitListPath(m, module));
+    if (!unitIndex) return;
+    const std::string& unit = entry(m.s.unitnames, *unitIndex);
+    const std::string list = unitListPath(m, module);
+    requireSafeName(unit, "unit", list);
+    // Read as a unit file, the list would give the learner its own lines as frames or a box
+    // about a file that is no unit file at all.
+    if (unit == kUnitListStem)
+        throw ProgramError::content(list, 0,
+                                    std::string("The unit name \"") + kUnitListStem +
+                                        "\" cannot be used: its unit file would be " + kUnitListStem + m.s.unitext +
+                                        ", the unit list itself.");
 }
 
 void requireFileNameLength(const std::string& fileName, const std::string& listFile) {

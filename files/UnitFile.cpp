@@ -211,18 +211,23 @@ std::string unitFilePath(const Module1& m) {
     return m.contentPath(module + kSeparator + unit + m.s.unitext);
 }
 
-// The warnings of a unit file, looked for only when they are wanted: lines the cipher could not
-// take, an aim without a number, answers longer than the drill shows, a file that mixes codes.
+// The warnings of a unit file, looked for only when they are wanted: an aim without a number,
+// answers longer than the drill shows, a file that mixes codes; and, when asked for as well,
+// lines the cipher could not take.
 class UnitWarnings {
 public:
     UnitWarnings(const Module1& m, ContentProblems& problems, const std::string& path)
-        : m_(m), problems_(problems), path_(path), on_(problems.wantsWarnings()) {}
+        : m_(m),
+          problems_(problems),
+          path_(path),
+          on_(problems.wantsWarnings()),
+          cipherFaults_(!m.s.encrypted && problems.wantsCipherFaults()) {}
     bool on() const { return on_; }
     // A line as stored, with its line number.
     void stored(std::string_view line, int number) {
-        if (m_.s.encrypted) return;
+        if (!cipherFaults_) return;
         const std::string fault = cipherLineFault(std::string(line), CipherDirection::Encipher, m_.sys.cipherkey);
-        if (!fault.empty()) warn(number, encipheringWarning(fault));
+        if (!fault.empty()) problems_.cipherFault(ProgramError::content(path_, number, fault));
     }
     // A line's text bytes, deciphered.
     void text(std::string_view line, int number) { mix_.see(number == 1 ? withoutByteOrderMark(line) : line, number); }
@@ -248,6 +253,7 @@ private:
     ContentProblems& problems_;
     const std::string& path_;
     const bool on_;
+    const bool cipherFaults_;  // asked for, and plain content, where the stored line is the text
     TextMix mix_;
 };
 

@@ -16,7 +16,7 @@ constexpr int kMaxUnits = 24;
 }
 
 std::string unitListPath(const Module1& m, const std::string& module) {
-    return m.contentPath(module + kSeparator + "units" + m.s.unitext);
+    return m.contentPath(module + kSeparator + kUnitListStem + m.s.unitext);
 }
 
 std::string unitListPath(const Module1& m) {
@@ -39,6 +39,7 @@ void readunitlist(Module1& m, const std::function<void(int, const std::string&, 
         return;
     }
     const bool warnings = problems.wantsWarnings();
+    const bool cipherFaults = warnings && !m.s.encrypted && problems.wantsCipherFaults();
     TextMix mix;
     InputFile list(disk, path);
     int count = 0;
@@ -55,9 +56,9 @@ void readunitlist(Module1& m, const std::function<void(int, const std::string&, 
                                                  "units, and only the first 24 are shown."));
             break;
         }
-        if (warnings && !m.s.encrypted)
+        if (cipherFaults)
             if (std::string fault = cipherLineFault(name, CipherDirection::Encipher, m.sys.cipherkey); !fault.empty())
-                problems.warning(ProgramError::content(path, line, encipheringWarning(fault)));
+                problems.cipherFault(ProgramError::content(path, line, fault));
         if (m.s.encrypted) {
             try {
                 name = decryptline(name, m.sys.cipherkey);

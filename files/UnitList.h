@@ -5,6 +5,10 @@
 class ContentProblems;
 class Module1;
 
+// The name of every module's unit list, before unitext: a unit of this name would have the list
+// for its unit file.
+inline constexpr const char* kUnitListStem = "units";
+
 // The unit list of the module named: contentfolder/module/units + unitext.
 std::string unitListPath(const Module1& m, const std::string& module);
 // That of the chosen module, whose name is checked first.
@@ -21,7 +25,7 @@ void loadunitlist(Module1& m, const std::function<void(int, const std::string&)>
 // error, told at its second line, which gives no unit. Units (index, name, line) are told as
 // loadunitlist tells them, again at the end when a later line changed their text. The drill program stops at the first
 // problem (loadunitlist); the content check goes on, past a line it cannot use and to the end of
-// the list, with the warnings besides (a line the cipher could not take, a file that mixes text
-// encodings).
+// the list, with the warnings besides (a file that mixes text encodings) and, when asked for,
+// the lines of plain content the cipher could not take.
 void readunitlist(Module1& m, const std::function<void(int, const std::string&, int)>& onUnit,
                   ContentProblems& problems);

@@ -68,6 +68,59 @@ TEST(Check, TheBundledSamplesHaveNoErrorAndNoWarning) {
     }
 }
 
+// Plain content made in other languages can hold many lines the cipher cannot take. It works as
+// it stands, so the check says nothing of them, unless asked with --will-encrypt: then a note
+// for each file, once, at the first such line, its position counted in characters.
+TEST(Check, LinesTheCipherCannotTakeAreOneNoteAFileOnlyWhenAsked) {
+    TempFolder dir;
+    const std::string folder = dir / "content";
+    const std::string spoon = "\xD0\xBB\xD0\xBE\xD0\xB6\xD0\xBA\xD0\xB0";  // ложка
+    const std::string life = "\xD0\xB6\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C";   // жизнь
+    makeFolder(folder);
+    makeFolder(folder + "/Words");
+    writeFile(folder + "/modules.txt", "Words\r\n");
+    writeFile(folder + "/Words/units.txt", crlf({"Commas", spoon}));
+    writeFile(folder + "/Words/Commas.txt", crlf({"20", "id", "q", "ans", "a", "id"}));
+    writeFile(folder + "/Words/" + spoon + ".txt",
+              crlf({"20", "id", life, "ans", "life", "id", spoon, "ans", "spoon", "id"}));
+    PosixDisk disk;
+    const std::string plainSummary = "1 module, 2 units, 3 frames, 0 errors, 0 warnings";
+    EXPECT_EQ(linesOf(reportText(checkContent(disk, "VTR", folder))), std::vector<std::string>{plainSummary});
+
+    const std::vector<std::string> noted{
+        folder +
+            "/Words/units.txt:2: note: The line cannot be enciphered: Enciphered, character 1 of the line "
+            "becomes a carriage return (13), so the line would not read back as one line. The encrypt command "
+            "refuses the folder until it is changed.",
+        folder + "/Words/" + spoon +
+            ".txt:3: note: 2 lines of the file cannot be enciphered; the first, this one: Enciphered, character 3 of "
+            "the line becomes a carriage return (13), so the line would not read back as one line. The encrypt "
+            "command refuses the folder until they are changed.",
+        plainSummary + ", 2 notes",
+    };
+    CheckOptions willEncrypt;
+    willEncrypt.willEncrypt = true;
+    const CheckReport report = checkContent(disk, "VTR", folder, willEncrypt);
+    EXPECT_EQ(linesOf(reportText(report)), noted);
+    EXPECT_EQ(report.errors(), 0);
+    EXPECT_EQ(report.warnings(), 0);
+    EXPECT_EQ(report.notes(), 2);
+
+    // The command: notes are no errors; and the encrypt command refuses where the first note says.
+    ToolOutput output;
+    EXPECT_EQ(runContentTool({"check", "--will-encrypt", folder}, disk, "VTR", output), 0);
+    EXPECT_EQ(output.out, reportText(report));
+    output = {};
+    EXPECT_EQ(runContentTool({"encrypt", folder}, disk, "VTR", output), 1);
+    EXPECT_EQ(output.err, folder +
+                              "/Words/units.txt:2: error: Enciphered, character 1 of the line becomes a carriage "
+                              "return (13), so the line would not read back as one line.\n");
+
+    // Enciphered content is enciphered already: nothing to note.
+    EXPECT_EQ(reportText(checkContent(disk, "VTR", VANTARO_SAMPLE "/encrypted", willEncrypt)),
+              "3 modules, 9 units, 226 frames, 0 errors, 0 warnings, 0 notes\n");
+}
+
 // Several problems in several files come in one run, in the order the drill program meets them.
 TEST(Check, EveryProblemInOneRun) {
     TempFolder dir;

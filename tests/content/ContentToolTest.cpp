@@ -2,6 +2,7 @@
 // (0 done, 1 problems found or nothing done, 2 a wrong command line).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,73 @@ TEST_F(ContentTool, ImportSaysWhatItWroteOrWhereTheTableIsWrong) {
     EXPECT_EQ(run({"import", dir / "cards.csv", "--content", content(), "--module", "Maths", "--unit", "Times"}), 1);
     EXPECT_EQ(output.err, "vantaro-content: error: The unit \"Times\" exists already (" + content() +
                               "/Maths/units.txt names it); give --replace to write over it.\n");
+}
+
+// Names are text: bytes that are no UTF-8 would make a folder or file the drill program never
+// finds, so they are refused, naming the argument, before anything is written.
+TEST_F(ContentTool, NamesAndAimsThatAreNotUtf8AreRefusedNamingTheArgument) {
+    writeFile(dir / "cards.tsv", "q\ta\r\n");
+    const std::string why =
+        "module and unit names are text, and the drill program finds their folders and files by the UTF-8 form of "
+        "the names; give it in UTF-8, as a terminal set to UTF-8 does.";
+    struct Case {
+        Args arguments;
+        std::string says;
+    } cases[] = {
+        {{"import", dir / "cards.tsv", "--content", content(), "--module", "caf\xe9", "--unit", "U"},
+         "--module \"caf\\xe9\" is not UTF-8: " + why},
+        {{"import", dir / "cards.tsv", "--content", content(), "--module", "M", "--unit=\xce\xbb\xce"},
+         "--unit \"\\xce\\xbb\\xce\" is not UTF-8: " + why},
+        {{"import", dir / "cards.tsv", "--content", content(), "--module", "M", "--unit", "U", "--aim", "20 \xe0 la"},
+         "--aim \"20 \\xe0 la\" is not UTF-8: the aim is text, line 1 of the unit file; give it in UTF-8, as a "
+         "terminal set to UTF-8 does."},
+        {{"export", content(), "--module", "M", "--unit", "na\xefve"}, "--unit \"na\\xefve\" is not UTF-8: " + why},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(run(c.arguments), 2);
+        EXPECT_EQ(output.err, "vantaro-content: " + c.says + "\n" + contentToolUsage());
+        EXPECT_EQ(output.out, "");
+        EXPECT_FALSE(pathExists(content()));
+    }
+    // The same names in UTF-8 make folders and files that the check, reading as the drill program
+    // reads, finds.
+    ASSERT_EQ(run({"import", dir / "cards.tsv", "--content", content(), "--module", "caf\xc3\xa9", "--unit",
+                   "\xce\xbb\xce\xbf", "--aim", "20 \xc3\xa0 la"}),
+              0);
+    EXPECT_EQ(readFile(content() + "/caf\xc3\xa9/\xce\xbb\xce\xbf.txt"),
+              crlf({"20 \xe0 la", "id", "q", "ans", "a", "id"}));
+    EXPECT_EQ(run({"check", content()}), 0);
+    EXPECT_EQ(output.out, "1 module, 1 unit, 1 frame, 0 errors, 0 warnings\n");
+}
+
+// A unit called "units" would be written over its own unit list: refused before anything is
+// written, in plain and in enciphered content.
+TEST_F(ContentTool, ImportRefusesAUnitNamedAsItsUnitList) {
+    writeFile(dir / "cards.tsv", "q\ta\r\n");
+    for (bool enciphered : {false, true}) {
+        SCOPED_TRACE(enciphered ? "enciphered" : "plain");
+        std::filesystem::remove_all(content());
+        ASSERT_EQ(run({"import", dir / "cards.tsv", "--content", content(), "--module", "Grammar", "--unit", "Commas"}),
+                  0);
+        if (enciphered) {
+            ASSERT_EQ(run({"encrypt", content()}), 0);
+        }
+        const Snapshot before = snapshot(content());
+        for (const char* unit : {"units", "UNITS"}) {
+            SCOPED_TRACE(unit);
+            EXPECT_EQ(run({"import", dir / "cards.tsv", "--content", content(), "--module", "Grammar", "--unit", unit,
+                           "--replace"}),
+                      1);
+            EXPECT_EQ(output.err.rfind(
+                          std::string("vantaro-content: error: The unit name \"") + unit + "\" cannot be used: ", 0),
+                      0u)
+                << output.err;
+            EXPECT_NE(output.err.find("its unit file would be the module's unit list itself."), std::string::npos);
+            EXPECT_EQ(snapshot(content()), before);
+        }
+        EXPECT_EQ(run({"check", content()}), 0);
+    }
 }
 
 TEST_F(ContentTool, ExportWritesTheTableAndHowToMakeTheUnitAgain) {

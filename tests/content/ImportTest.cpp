@@ -278,6 +278,11 @@ TEST_F(Import, RefusesNamesAndAimsTheContentCannotHold) {
         {"a unit only in letter case new", "Grammar", "commas", "0",
          content() + "/Grammar/units.txt names the unit \"Commas\", which differs from \"commas\" only in letter "
                      "case or blanks; use the same name, or one that differs more."},
+        {"the unit list's own name", "Grammar", "units", "0",
+         "The unit name \"units\" cannot be used: its unit file would be the module's unit list itself."},
+        {"the unit list's own name in other letter case", "Grammar", "Units", "0",
+         "The unit name \"Units\" cannot be used: on a file system that ignores letter case, as FAT on a USB stick "
+         "does, its unit file would be the module's unit list itself."},
         {"an aim without a number", "M", "U", "fast", "The aim \"fast\" does not begin with a number."},
         {"an aim after a blank", "M", "U", " 30", "The aim \" 30\" does not begin with a number."},
         {"a file name too long", "M", std::string(252, 'u'), "0",
@@ -335,6 +340,19 @@ TEST_F(Import, ALineThatCannotBeEncipheredIsRefusedWithItsRowAndColumn) {
         EXPECT_EQ(e.description(),
                   "row 1, column 2: the line cannot be enciphered: Enciphered, character 2 of the line becomes a line "
                   "feed (10), so the line would not read back as one line.");
+    }
+    EXPECT_FALSE(pathExists(content() + "/Maths"));
+
+    // The position is a character of the field's text: "ж" and "и" take two bytes each in UTF-8.
+    r = request("\xD0\xB6\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C\tlife\r\n");
+    try {
+        importTable(disk, kKey, r);
+        FAIL() << "imported";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.line(), 1);
+        EXPECT_EQ(e.description(),
+                  "row 1, column 1: the line cannot be enciphered: Enciphered, character 3 of the line becomes a "
+                  "carriage return (13), so the line would not read back as one line.");
     }
     EXPECT_FALSE(pathExists(content() + "/Maths"));
 }

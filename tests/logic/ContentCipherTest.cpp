@@ -74,6 +74,36 @@ TEST(CipherLines, RefusesALineWhoseResultWouldHoldALineBreak) {
     }
 }
 
+// The position a refusal gives is a character of the text the teacher sees, however many bytes
+// the characters before it take: "ж" and "и" are two bytes each in UTF-8.
+TEST(CipherLines, ARefusalCountsCharactersNotBytes) {
+    struct Case {
+        CipherDirection direction;
+        std::string text;  // the line before enciphering, or after deciphering
+        const char* says;
+    } cases[] = {
+        {CipherDirection::Encipher, "\xD0\xB6\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C",  // жизнь: 0xB7 + 'V' wraps to 13
+         "Enciphered, character 3 of the line becomes a carriage return (13)"},
+        {CipherDirection::Encipher, "\xD0\xBB\xD0\xBE\xD0\xB6\xD0\xBA\xD0\xB0",  // ложка: its first character
+         "Enciphered, character 1 of the line becomes a carriage return (13)"},
+        {CipherDirection::Encipher, "x\xB8y", "Enciphered, character 2 of the line becomes a line feed (10)"},
+        {CipherDirection::Decipher, "\xD0\xB6\xD0\xB8\n\xD0\xBD\xD1\x8C",
+         "Deciphered, character 3 of the line becomes a line feed (10)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string line = c.direction == CipherDirection::Encipher ? c.text : encryptline(c.text, "VTR");
+        EXPECT_EQ(cipherLineFault(line, c.direction, "VTR").rfind(c.says, 0), 0u)
+            << cipherLineFault(line, c.direction, "VTR");
+        try {
+            cipherLines({line}, c.direction, "VTR", "u.txt");
+            ADD_FAILURE() << "no refusal";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.description().rfind(c.says, 0), 0u) << e.description();
+        }
+    }
+}
+
 TEST(CipherLines, TakesTheLongestLineAndRefusesOneMore) {
     std::vector<std::string> longest{std::string(32766, 'a')};
     EXPECT_EQ(cipherLines(longest, CipherDirection::Encipher, "VTR", "u.txt")[0].size(), 32766u);

@@ -24,16 +24,20 @@ void PrintTo(const Told& t, std::ostream* os) { *os << (t.error ? "error " : "wa
 
 class Kept : public ContentProblems {
 public:
-    explicit Kept(bool warnings) : warnings_(warnings) {}
+    explicit Kept(bool warnings, bool askCipher = false) : warnings_(warnings), cipherFaults_(askCipher) {}
     std::vector<Told> told;
+    std::vector<Told> cipherFaults;  // lines the cipher could not take
     bool wantsWarnings() const override { return warnings_; }
+    bool wantsCipherFaults() const override { return cipherFaults_; }
 
 protected:
     void onError(const ProgramError& e) override { told.push_back({true, e.line(), e.description()}); }
     void onWarning(const ProgramError& e) override { told.push_back({false, e.line(), e.description()}); }
+    void onCipherFault(const ProgramError& e) override { cipherFaults.push_back({false, e.line(), e.description()}); }
 
 private:
     bool warnings_;
+    bool cipherFaults_;
 };
 
 class ContentProblemsTest : public ::testing::Test, protected TestWorld {
@@ -90,22 +94,53 @@ TEST_F(ContentProblemsTest, WarningsOfAUnitFileOnlyWhenWanted) {
     scanUnitFile(m, d, quiet);
     EXPECT_TRUE(quiet.told.empty());
     EXPECT_EQ(d.framecount, 2);
+    const std::vector<Told> warnings{
+        {false, 1, "Line 1 holds no number at its start, so the aim is 0."},
+        {false, 19,
+         "The frame that begins at line 3 has 15 answer lines; the drill shows the first 14 and a box for each "
+         "further line."},
+        {false, 21,
+         "Line 21 is no UTF-8 while line 3 is: the file mixes encodings and reads as Windows-1252 throughout, so "
+         "line 3 shows garbled; save the file in one encoding."},
+    };
+    // A line the cipher could not take is no warning of plain content: it is told apart, and
+    // only when asked for.
     Kept kept(true);
     scanUnitFile(m, d, kept);
     EXPECT_EQ(d.framecount, 2);
-    EXPECT_EQ(kept.told,
-              (std::vector<Told>{
-                  {false, 1, "Line 1 holds no number at its start, so the aim is 0."},
-                  {false, 19,
-                   "The frame that begins at line 3 has 15 answer lines; the drill shows the first 14 and a box for "
-                   "each further line."},
-                  {false, 21,
-                   "Enciphered, character 2 of the line becomes a line feed (10), so the line would not read back as "
-                   "one line; the content could not be enciphered."},
-                  {false, 21,
-                   "Line 21 is no UTF-8 while line 3 is: the file mixes encodings and reads as Windows-1252 "
-                   "throughout, so line 3 shows garbled; save the file in one encoding."},
-              }));
+    EXPECT_EQ(kept.told, warnings);
+    EXPECT_TRUE(kept.cipherFaults.empty());
+    Kept asked(true, true);
+    scanUnitFile(m, d, asked);
+    EXPECT_EQ(asked.told, warnings);
+    EXPECT_EQ(asked.cipherFaults,
+              (std::vector<Told>{{false, 21,
+                                  "Enciphered, character 2 of the line becomes a line feed (10), so the line would not "
+                                  "read back as one line."}}));
+}
+
+TEST_F(ContentProblemsTest, TheUnitListTellsTheLinesTheCipherCouldNotTakeOnlyWhenAsked) {
+    write("units", {"x\xB8y", "fine"});
+    for (bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        Kept kept(true, asked);
+        readunitlist(
+            m, [](int, const std::string&, int) {}, kept);
+        EXPECT_TRUE(kept.told.empty());
+        EXPECT_EQ(kept.cipherFaults.size(), asked ? 1u : 0u);
+        if (asked) {
+            EXPECT_EQ(kept.cipherFaults[0].line, 1);
+        }
+    }
+    // Enciphered content has been enciphered already: its stored lines are not the text, and a
+    // stored line the cipher could not take again is nothing to tell.
+    m.s.encrypted = true;
+    m.s.unitext = ".enc";
+    write("units", {decryptline("x\xB8y", "VTR"), "fine"});
+    Kept kept(true, true);
+    readunitlist(
+        m, [](int, const std::string&, int) {}, kept);
+    EXPECT_TRUE(kept.cipherFaults.empty());
 }
 
 TEST_F(ContentProblemsTest, TheUnitListTellsEveryFaultAndEachUnitOnce) {

@@ -32,6 +32,13 @@ TEST(SafeNames, TheOneCheckNamesTheListABadNameCameFrom) {
          "The unit name \"x/y\" cannot be used: it would lead outside its folder."},
         {"Grammar", nul, "/c/Grammar/units.txt",
          "The unit name \"a\\0b\" cannot be used: it would lead outside its folder."},
+        // A unit named as the unit list would read the list as its unit file.
+        {"Grammar", "units", "/c/Grammar/units.txt",
+         "The unit name \"units\" cannot be used: its unit file would be units.txt, the unit list itself."},
+        {"Grammar", "Units", "", ""},
+        {"Grammar", "units.txt", "", ""},
+        {"units", "Commas", "", ""},
+        {"units", std::nullopt, "", ""},
     };
     PlainWorld w;
     w.m.s.contentfolder = "/c";
@@ -50,6 +57,18 @@ TEST(SafeNames, TheOneCheckNamesTheListABadNameCameFrom) {
         }
         EXPECT_EQ(file, c.file);
         EXPECT_EQ(what, c.what);
+    }
+    // In enciphered content the list is units.enc, and so would the unit file be.
+    w.m.s.unitext = ".enc";
+    w.m.s.modulenames[3] = "Grammar";
+    w.m.s.unitnames[5] = "units";
+    try {
+        requireSafeNames(w.m, 3, 5);
+        ADD_FAILURE() << "the unit units was taken";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.file(), "/c/Grammar/units.enc");
+        EXPECT_EQ(e.description(),
+                  "The unit name \"units\" cannot be used: its unit file would be units.enc, the unit list itself.");
     }
     // An index outside the tables is error 9, never a wrap.
     try {

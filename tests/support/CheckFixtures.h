@@ -61,6 +61,11 @@ inline std::vector<CheckFixture> checkFixtures() {
         manyUnits["Grammar/units.txt"] += "Unit " + std::to_string(i) + "\r\n";
         if (i <= 24) manyUnits["Grammar/Unit " + std::to_string(i) + ".txt"] = commas;
     }
+    // A list of 26 names whose every unit file is there: the drill shows the first 24.
+    std::map<std::string, std::string> unitsBeyond24 = manyUnits;
+    unitsBeyond24["Grammar/units.txt"] += "Unit 26\r\n";
+    unitsBeyond24["Grammar/Unit 25.txt"] = commas;
+    unitsBeyond24["Grammar/Unit 26.txt"] = commas;
     std::vector<std::string> longAnswer{"20", "id", "Count to sixteen", "ans"};
     for (int i = 1; i <= 16; ++i) longAnswer.push_back(std::to_string(i));
     longAnswer.push_back("id");
@@ -111,6 +116,12 @@ inline std::vector<CheckFixture> checkFixtures() {
           "and only the first 24 are shown.",
           "1 module, 24 units, 24 frames, 1 error, 0 warnings"},
          {"Grammar/units.txt"}},
+        {"more than 24 units whose files are all there",
+         unitsBeyond24,
+         {"{}/Grammar/units.txt:25: error: The unit list has more than 24 lines; a module holds at most 24 units, "
+          "and only the first 24 are shown.",
+          "1 module, 24 units, 24 frames, 1 error, 0 warnings"},
+         {"Grammar/units.txt"}},
         {"a module name that leads outside its folder",
          with({{"modules.txt", "Grammar\r\n../outside\r\n"}}),
          {"{}/modules.txt:2: error: The module name \"../outside\" cannot be used: it would lead outside its folder.",
@@ -121,6 +132,27 @@ inline std::vector<CheckFixture> checkFixtures() {
          {"{}/Grammar/units.txt:2: error: The unit name \"a/b\" cannot be used: it would lead outside its folder.",
           "1 module, 2 units, 1 frame, 1 error, 0 warnings"},
          {"Grammar/units.txt"}},
+        {"a unit named as the unit list",
+         with({{"Grammar/units.txt", "Commas\r\nunits\r\n"}}),
+         {"{}/Grammar/units.txt:2: error: The unit name \"units\" cannot be used: its unit file would be units.txt, "
+          "the unit list itself.",
+          "1 module, 2 units, 1 frame, 1 error, 0 warnings"},
+         {"Grammar/units.txt"}},
+        {"a unit named as the enciphered unit list",
+         {{"modules.txt", "ENCRYPT\r\nGrammar\r\n"},
+          {"Grammar/units.enc", enciphered({"Commas", "units"})},
+          {"Grammar/Commas.enc", enciphered({"20", "id", "q", "ans", "a", "id"})}},
+         {"{}/Grammar/units.enc:2: error: The unit name \"units\" cannot be used: its unit file would be units.enc, "
+          "the unit list itself.",
+          "1 module, 2 units, 1 frame, 1 error, 0 warnings"},
+         {"Grammar/units.enc"}},
+        {"a unit named as the unit list but for letter case",
+         with({{"Grammar/units.txt", "Commas\r\nUnits\r\n"}, {"Grammar/Units.txt", commas}}),
+         {"{}/Grammar/units.txt:2: warning: The unit name \"Units\" differs from the unit list's own name \"units\" "
+          "only in letter case; on a file system that ignores letter case, as FAT on a USB stick does, its unit file "
+          "is the unit list itself.",
+          "1 module, 2 units, 2 frames, 0 errors, 1 warning"},
+         {}},
         {"a unit file missing",
          with({{"Grammar/units.txt", "Commas\r\nHyphens\r\n"}}),
          {"{}/Grammar/units.txt:2: error: Grammar/Hyphens.txt: The unit file does not exist.",
@@ -193,11 +225,10 @@ inline std::vector<CheckFixture> checkFixtures() {
          {"{}/Grammar/Commas.txt:1: warning: Line 1 holds no number at its start, so the aim is 0.",
           "1 module, 1 unit, 1 frame, 0 errors, 1 warning"},
          {}},
-        {"a line that could not be enciphered",
+        // Plain content works as it stands; only a check asked about enciphering notes such lines.
+        {"a line that could not be enciphered in plain content",
          with({{"Grammar/Commas.txt", unit({"20", "id", "q", "ans", "x\xB8y", "id"})}}),
-         {"{}/Grammar/Commas.txt:5: warning: Enciphered, character 2 of the line becomes a line feed (10), so the "
-          "line would not read back as one line; the content could not be enciphered.",
-          "1 module, 1 unit, 1 frame, 0 errors, 1 warning"},
+         {"1 module, 1 unit, 1 frame, 0 errors, 0 warnings"},
          {}},
     };
 }

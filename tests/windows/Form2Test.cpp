@@ -451,6 +451,31 @@ TEST_F(Form2Test, HostileNamesAreRefusedAndNothingIsWritten) {
     EXPECT_TRUE(form.isVisible());
 }
 
+// The unit file of a unit called "units" would be the list itself: the learner is told so, and
+// the list is never read as a unit.
+TEST_F(Form2Test, AUnitNamedAsTheUnitListIsRefusedAndNothingIsWritten) {
+    for (bool enciphered : {false, true}) {
+        SCOPED_TRACE(enciphered ? "enciphered" : "plain");
+        m.s.encrypted = enciphered;
+        m.s.unitext = enciphered ? ".enc" : ".txt";
+        fill({"Good", "units"});
+        ASSERT_TRUE(boxes.shown().empty());
+        const std::string before = readFile(userFile());
+        watchStart(true);
+        form.show();
+        drill(1)->click();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last().text, "The file " + unitList() +
+                                         ", cannot be used.\rThe unit name \"units\" cannot be used: its unit file "
+                                         "would be units" +
+                                         m.s.unitext + ", the unit list itself.");
+        EXPECT_EQ(seen_.calls, 0);
+        EXPECT_EQ(readFile(userFile()), before);
+        EXPECT_TRUE(form.isVisible());
+        boxes.clear();
+    }
+}
+
 TEST_F(Form2Test, AUnitStartWithoutAUserFileSaysSoAndStartsNothing) {
     fill();
     std::remove(userFile().c_str());

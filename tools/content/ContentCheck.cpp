@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "core/DiskErrorPolicy.h"
@@ -27,6 +28,11 @@ std::string counted(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+int countOf(const std::vector<CheckProblem>& problems, Severity severity) {
+    return static_cast<int>(
+        std::count_if(problems.begin(), problems.end(), [&](const CheckProblem& p) { return p.severity == severity; }));
+}
+
 // The module buttons as the check sees them: captions kept, and no 25th, as on the module screen.
 class KeptButtons : public ModuleButtons {
 public:
@@ -39,24 +45,61 @@ public:
     void hideFrom(int first) override { captions.resize(static_cast<std::size_t>(std::max(first, 0))); }
 };
 
-// The problems a reader tells, kept.
+// The problems a reader tells, kept; a line the cipher could not take as a note, when asked for.
 class KeptProblems : public ContentProblems {
 public:
-    explicit KeptProblems(std::function<void(const ProgramError&, Severity)> keep) : keep_(std::move(keep)) {}
+    KeptProblems(std::function<void(const ProgramError&, Severity)> keep, bool cipherFaults)
+        : keep_(std::move(keep)), cipherFaults_(cipherFaults) {}
     bool wantsWarnings() const override { return true; }
+    bool wantsCipherFaults() const override { return cipherFaults_; }
 
 protected:
     void onError(const ProgramError& problem) override { keep_(problem, Severity::Error); }
     void onWarning(const ProgramError& problem) override { keep_(problem, Severity::Warning); }
+    void onCipherFault(const ProgramError& problem) override { keep_(problem, Severity::Note); }
 
 private:
     std::function<void(const ProgramError&, Severity)> keep_;
+    bool cipherFaults_;
+};
+
+// The lines of one file that the cipher could not take, told as one note at the first of them:
+// a file made in another language may hold many, and one is enough to find them.
+class CipherNotes {
+public:
+    void see(const ProgramError& fault) {
+        if (count_++ == 0) first_ = fault;
+    }
+    // The note for what was seen since the last one, if anything was.
+    std::optional<ProgramError> note() {
+        if (count_ == 0) return std::nullopt;
+        const std::string what =
+            count_ == 1 ? "The line cannot be enciphered: " + first_->description() +
+                              " The encrypt command refuses the folder until it is changed."
+                        : std::to_string(count_) +
+                              " lines of the file cannot be enciphered; the first, this one: " + first_->description() +
+                              " The encrypt command refuses the folder until they are changed.";
+        const ProgramError out = ProgramError::content(first_->file(), first_->line(), what);
+        count_ = 0;
+        first_.reset();
+        return out;
+    }
+
+private:
+    int count_ = 0;
+    std::optional<ProgramError> first_;
 };
 
 class Checker {
 public:
-    Checker(Disk& disk, const std::string& key, const std::string& folder)
-        : disk_(disk), folder_(folder), session_(disk, key, folder), d_(std::make_unique<DrillState>()) {}
+    Checker(Disk& disk, const std::string& key, const std::string& folder, const CheckOptions& options)
+        : disk_(disk),
+          folder_(folder),
+          options_(options),
+          session_(disk, key, folder),
+          d_(std::make_unique<DrillState>()) {
+        report_.notesAsked = options.willEncrypt;
+    }
 
     CheckReport run() {
         checkModuleList();
@@ -69,6 +112,15 @@ private:
     void add(Severity severity, const std::string& file, int line, const std::string& what,
              const std::string& refused = {}) {
         report_.problems.push_back({severity, file, line, what, severity == Severity::Error ? refused : ""});
+    }
+    // What a reader tells beside its errors: warnings as they come, lines the cipher could not
+    // take gathered into one note a file.
+    void addBeside(const ProgramError& e, Severity s) {
+        if (s == Severity::Note) cipherNotes_.see(e);
+        else add(s, e.file(), e.line(), e.description());
+    }
+    void addCipherNote() {
+        if (auto note = cipherNotes_.note()) add(Severity::Note, note->file(), note->line(), note->description());
     }
     // A path inside the content folder as a teacher names it there.
     std::string shown(const std::string& path) const {
@@ -196,10 +248,12 @@ private:
             int line;
         };
         std::vector<Unit> units;
-        KeptProblems problems([&](const ProgramError& e, Severity s) {
-            if (s == Severity::Warning) add(s, e.file(), e.line(), e.description());
-            else addAt(e, modulesPath, line);
-        });
+        KeptProblems problems(
+            [&](const ProgramError& e, Severity s) {
+                if (s == Severity::Error) addAt(e, modulesPath, line);
+                else addBeside(e, s);
+            },
+            options_.willEncrypt);
         try {
             // The practice screen's reading; an error that names no file is the list's, as the
             // screen has it.
@@ -213,8 +267,10 @@ private:
                 problems);
         } catch (const ProgramError& e) {
             addAt(e.file().empty() ? ProgramError::content(listPath, 0, e.description()) : e, modulesPath, line);
+            addCipherNote();
             return;
         }
+        addCipherNote();
 
         std::vector<std::string> names;
         std::vector<int> lines;
@@ -232,10 +288,20 @@ private:
             ++report_.units;
             listed.insert(units[k].name + m().s.unitext);
             if (!lookAlikeOf(names, k, listPath, units[k].line, "unit", lines)) continue;
+            warnOfListLookAlike(units[k].name, listPath, units[k].line);
             checkUnit(units[k].index, listPath, units[k].line, files);
         }
+        // The names beyond the 24th are the list's too: the error at the 25th line says the drill
+        // does not show them, and their files are no strays.
+        try {
+            for (const std::string& name :
+                 readUnitListFile(disk_, folder_, module, m().s.encrypted, m().sys.cipherkey).names)
+                listed.insert(name + m().s.unitext);
+        } catch (const ProgramError&) {
+            // A list the tool cannot read whole: the reader has told why.
+        }
         for (const std::string& file : files) {
-            if (file == "units" + m().s.unitext || listed.count(file)) continue;
+            if (file == kUnitListStem + m().s.unitext || listed.count(file)) continue;
             std::string hint;
             for (const std::string& name : names)
                 if (lookAlike(name + m().s.unitext, file))
@@ -243,6 +309,16 @@ private:
             add(Severity::Warning, joinPath(moduleFolder, file), 0,
                 "No unit list names this unit file, so the drill never shows it." + hint);
         }
+    }
+
+    // "units" itself is refused by the readers; "Units" is a unit of its own only where the file
+    // system tells letter case apart.
+    void warnOfListLookAlike(const std::string& name, const std::string& listPath, int line) {
+        if (!lookAlike(name, kUnitListStem) || name.find(' ') != std::string::npos) return;
+        add(Severity::Warning, listPath, line,
+            "The unit name " + quoted(name) + " differs from the unit list's own name " + quoted(kUnitListStem) +
+                " only in letter case; on a file system that ignores letter case, as FAT on a USB stick does, its "
+                "unit file is the unit list itself.");
     }
 
     void checkUnit(int index, const std::string& listPath, int line, const std::vector<std::string>& files) {
@@ -254,10 +330,12 @@ private:
             for (const std::string& file : files)
                 if (lookAlike(file, fileName))
                     hint = " (There is " + quoted(file) + ", which differs only in letter case or blanks.)";
-        KeptProblems problems([&](const ProgramError& e, Severity s) {
-            if (s == Severity::Warning) add(s, e.file(), e.line(), e.description());
-            else addAt(e, listPath, line, e.line() == 0 ? hint : "");
-        });
+        KeptProblems problems(
+            [&](const ProgramError& e, Severity s) {
+                if (s == Severity::Error) addAt(e, listPath, line, e.line() == 0 ? hint : "");
+                else addBeside(e, s);
+            },
+            options_.willEncrypt);
         try {
             scanUnitFile(m(), *d_, problems);
             // The unit start reads the removal list next, by a name the two names make.
@@ -266,27 +344,27 @@ private:
             // An error that names no file is the unit file's, as the drill window has it.
             problems.error(e.file().empty() ? ProgramError::content(unitFile, 0, e.description()) : e);
         }
+        addCipherNote();
         if (problems.errors() == 0) report_.frames += d_->framecount;
     }
 
     Disk& disk_;
     std::string folder_;
+    CheckOptions options_;
     ReadingSession session_;
+    CipherNotes cipherNotes_;
     std::unique_ptr<DrillState> d_;
     CheckReport report_;
 };
 
 }  // namespace
 
-int CheckReport::errors() const {
-    return static_cast<int>(std::count_if(problems.begin(), problems.end(),
-                                          [](const CheckProblem& p) { return p.severity == Severity::Error; }));
-}
+int CheckReport::errors() const { return countOf(problems, Severity::Error); }
+int CheckReport::warnings() const { return countOf(problems, Severity::Warning); }
+int CheckReport::notes() const { return countOf(problems, Severity::Note); }
 
-int CheckReport::warnings() const { return static_cast<int>(problems.size()) - errors(); }
-
-CheckReport checkContent(Disk& disk, const std::string& key, const std::string& folder) {
-    return Checker(disk, key, folder).run();
+CheckReport checkContent(Disk& disk, const std::string& key, const std::string& folder, const CheckOptions& options) {
+    return Checker(disk, key, folder, options).run();
 }
 
 std::string reportText(const CheckReport& report) {
@@ -294,11 +372,14 @@ std::string reportText(const CheckReport& report) {
     for (const CheckProblem& p : report.problems) {
         text += p.file;
         if (p.line > 0) text += ":" + std::to_string(p.line);
-        text += p.severity == Severity::Error ? ": error: " : ": warning: ";
+        text += p.severity == Severity::Error     ? ": error: "
+                : p.severity == Severity::Warning ? ": warning: "
+                                                  : ": note: ";
         text += p.what + "\n";
     }
     text += counted(report.modules, "module", "modules") + ", " + counted(report.units, "unit", "units") + ", " +
             counted(report.frames, "frame", "frames") + ", " + counted(report.errors(), "error", "errors") + ", " +
-            counted(report.warnings(), "warning", "warnings") + "\n";
-    return text;
+            counted(report.warnings(), "warning", "warnings");
+    if (report.notesAsked) text += ", " + counted(report.notes(), "note", "notes");
+    return text + "\n";
 }

@@ -5,7 +5,9 @@
 class Disk;
 
 // What the content check finds in a content folder, read exactly as the drill program reads it.
-enum class Severity { Error, Warning };
+// A note is no fault of the content as it stands: what would stop it being enciphered, told
+// only when asked for.
+enum class Severity { Error, Warning, Note };
 struct CheckProblem {
     Severity severity = Severity::Error;
     std::string file;  // where to look
@@ -22,11 +24,21 @@ struct CheckReport {
     int units = 0;
     int frames = 0;     // of the units that can be drilled
     bool ends = false;  // the program would end at its start
+    bool notesAsked = false;
     int errors() const;
     int warnings() const;
+    int notes() const;
 };
 
-CheckReport checkContent(Disk& disk, const std::string& key, const std::string& folder);
+struct CheckOptions {
+    // The plain content is to be enciphered: a note for each file with lines the cipher cannot
+    // take, once, at the first of them.
+    bool willEncrypt = false;
+};
 
-// One line a problem, "FILE:LINE: error: ..." (no LINE for a whole file), and the summary last.
+CheckReport checkContent(Disk& disk, const std::string& key, const std::string& folder,
+                         const CheckOptions& options = {});
+
+// One line a problem, "FILE:LINE: error: ..." (no LINE for a whole file), and the summary last
+// (with the notes when they were asked for).
 std::string reportText(const CheckReport& report);

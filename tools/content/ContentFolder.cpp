@@ -4,6 +4,7 @@
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
 #include "files/SafeNames.h"
+#include "files/UnitList.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
 #include "tools/content/ContentText.h"
@@ -78,6 +79,13 @@ std::string nameFault(const std::string& name, bool module) {
         return "The " + kind + " name \"" + name + "\" begins or ends with a blank, which no learner can see.";
     if (module && isEncryptLine(name))
         return "The module name \"" + name + "\" is the switch line of the module list, not a name.";
+    // The tool makes the file: where letter case makes no difference to the file system, as on a
+    // USB stick formatted FAT, "Units" would write over the list too.
+    if (!module && trimmedLowered(name) == kUnitListStem)
+        return "The unit name \"" + name + "\" cannot be used: " +
+               (name == kUnitListStem ? "its unit file would be the module's unit list itself."
+                                      : "on a file system that ignores letter case, as FAT on a USB stick does, its "
+                                        "unit file would be the module's unit list itself.");
     return {};
 }
 

@@ -32,8 +32,8 @@ UnitListFile readUnitListFile(Disk& disk, const std::string& folder, const std::
                               const std::string& key);
 
 // What keeps a name from being a module or unit name made by the tools (a separator, "." or
-// "..", a line break, blanks at either end, the empty name, the switch word for a module); empty
-// when nothing does.
+// "..", a line break, blanks at either end, the empty name, the switch word for a module, the
+// unit list's own name in any letter case for a unit); empty when nothing does.
 std::string nameFault(const std::string& name, bool module);
 // Whether two names differ only in letter case (ASCII) or by blanks at either end, which a
 // learner cannot tell apart on the buttons and some file systems cannot either.

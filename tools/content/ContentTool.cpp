@@ -9,6 +9,7 @@
 #include "files/FileLines.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 #include "tools/content/ContentCheck.h"
 #include "tools/content/Export.h"
 #include "tools/content/FolderCipher.h"
@@ -40,6 +41,43 @@ struct Words {
         return *v;
     }
 };
+
+// Bytes as a message can show them: those beyond ASCII, and controls, as \xHH.
+std::string shownBytes(const std::string& bytes) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7f) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 0xf];
+        }
+    }
+    return out;
+}
+
+// Module and unit names, and the aim, are text: the drill program reads its lists by the text
+// rule and looks for folders and files by their names' UTF-8 bytes, so a name in other bytes
+// would make a folder it never finds.
+std::optional<std::string> textValue(const Words& w, const std::string& option) {
+    std::optional<std::string> v = w.value(option);
+    if (!v) return v;
+    TextRule rule;
+    rule.see(*v);
+    if (rule.validUtf8()) return v;
+    const std::string why = option == "--aim" ? "the aim is text, line 1 of the unit file"
+                                              : "module and unit names are text, and the drill program finds their "
+                                                "folders and files by the UTF-8 form of the names";
+    throw UsageError{option + " \"" + shownBytes(*v) + "\" is not UTF-8: " + why +
+                     "; give it in UTF-8, as a terminal set to UTF-8 does."};
+}
+std::string requiredText(const Words& w, const std::string& option) {
+    w.required(option);
+    return *textValue(w, option);
+}
 
 // The arguments of a command that takes one folder or table (what) and the options given.
 Words wordsOf(const std::vector<std::string>& arguments, const std::set<std::string>& valued,
@@ -110,9 +148,9 @@ int runImport(const std::vector<std::string>& arguments, Disk& disk, const std::
     r.format = formatFor(w, r.table, true);
     r.header = w.has("--header");
     r.content = w.value("--content").value_or(".");
-    r.module = w.required("--module");
-    r.unit = w.required("--unit");
-    r.aim = w.value("--aim");
+    r.module = requiredText(w, "--module");
+    r.unit = requiredText(w, "--unit");
+    r.aim = textValue(w, "--aim");
     r.norand = w.has("--norand");
     r.noskip = w.has("--noskip");
     r.replace = w.has("--replace");
@@ -128,8 +166,8 @@ int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::
     const Words w = wordsOf(arguments, {"--module", "--unit", "--format", "-o"}, {"--header"}, "folder");
     ExportRequest r;
     r.content = w.positional[0];
-    r.module = w.required("--module");
-    r.unit = w.required("--unit");
+    r.module = requiredText(w, "--module");
+    r.unit = requiredText(w, "--unit");
     const std::optional<std::string> file = w.value("-o");
     r.format = formatFor(w, file.value_or(""), false);
     r.header = w.has("--header");
@@ -165,8 +203,10 @@ int runCipher(const std::vector<std::string>& arguments, Disk& disk, const std::
 }
 
 int runCheck(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
-    const Words w = wordsOf(arguments, {}, {}, "folder");
-    const CheckReport report = checkContent(disk, key, w.positional[0]);
+    const Words w = wordsOf(arguments, {}, {"--will-encrypt"}, "folder");
+    CheckOptions options;
+    options.willEncrypt = w.has("--will-encrypt");
+    const CheckReport report = checkContent(disk, key, w.positional[0], options);
     output.out += reportText(report);
     return report.errors() > 0 ? 1 : 0;
 }
