@@ -92,7 +92,7 @@ TEST(ClassView, CsvOfASmallFixedClass) {
 }
 
 // A learner's name, a folder, a module or a unit a spreadsheet would run as a formula is written
-// after a "'"; the numbers and dates stay as they are (the log's reader takes no negative rate, so
+// after a "'" and in quotes; the numbers and dates stay as they are (the log's reader takes no negative rate, so
 // none of them begins with "-").
 TEST(ClassView, CsvNamesASpreadsheetWouldRunAreWrittenAsText) {
     TempFolder t;
@@ -110,8 +110,10 @@ TEST(ClassView, CsvNamesASpreadsheetWouldRunAreWrittenAsText) {
     EXPECT_EQ(classCsv(table),
               "Learner,Folder,Module,Unit,Runs,Last run,Right per minute,Wrong per minute,Right celeration,"
               "Wrong celeration,Aim met,Decision due\r\n"
-              "\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"Bo\"\")\",'@Bo,'+Maths,'-Facts,2,2026-11-03,24,1,,,,\r\n"
-              "''=1+1,Cy,'\tTabbed,Plain,1,2026-11-02,5,0,,,,\r\n");
+              "\"'=HYPERLINK(\"\"http://evil.example/"
+              "\"\",\"\"Bo\"\")\",\"'@Bo\",\"'+Maths\",\"'-Facts\",2,2026-11-03,24,1,,,,"
+              "\r\n"
+              "\"''=1+1\",Cy,\"'\tTabbed\",Plain,1,2026-11-02,5,0,,,,\r\n");
 }
 
 TEST(ClassView, LearnersFoldersAreFoundBelowTheClassFolder) {

@@ -190,8 +190,8 @@ TEST_F(RoundTrip, AUnitMadeByImportComesBackByteForByteFromItsExport) {
     }
 }
 
-// Texts a spreadsheet would run as formulas: the table holds them after a "'" and the import takes
-// it off again, so the unit comes back byte for byte and no cell of the export begins a formula.
+// Texts a spreadsheet would run as formulas, or whose first "'" it would drop: the table holds them
+// after a "'" and the import takes it off again, so the unit comes back byte for byte.
 TEST_F(RoundTrip, TextsASpreadsheetWouldRunComeBackExact) {
     const std::vector<std::vector<std::string>> texts{
         {"=HYPERLINK(\"http://evil.example/\",\"Ann\")", "+49 30 1234"},
@@ -201,15 +201,26 @@ TEST_F(RoundTrip, TextsASpreadsheetWouldRunComeBackExact) {
         {"'tis", "5-3"},
         {"=a\n-b\n@c", "line\n=two"},
     };
-    // The table as a teacher's spreadsheet saves it: every one of those cells after its "'".
+    // The table with every one of those cells after its "'".
     std::vector<std::vector<std::string>> typed = texts;
     for (auto& row : typed)
         for (auto& cell : row)
-            if (std::string("'=+-@\t").find(cell[0]) != std::string::npos && cell != "'tis") cell.insert(0, "'");
+            if (std::string("'=+-@\t").find(cell[0]) != std::string::npos) cell.insert(0, "'");
     for (TableFormat format : {TableFormat::Tsv, TableFormat::Csv}) {
         const bool tsv = format == TableFormat::Tsv;
         SCOPED_TRACE(tsv ? "TSV" : "CSV");
-        const std::string bytes = tableText(typed, tsv ? '\t' : ',', "\r\n");
+        // Those cells in quotes too, as the export writes them.
+        const char separator = tsv ? '\t' : ',';
+        std::string bytes;
+        for (const auto& row : typed) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const std::string& f = row[i];
+                const bool quote =
+                    f[0] == '\'' || f.find_first_of(std::string{separator, '"', '\n'}) != std::string::npos;
+                bytes += (i ? std::string(1, separator) : "") + (quote ? quotedField(f) : f);
+            }
+            bytes += "\r\n";
+        }
         const std::string unit = tsv ? "Formulas TSV" : "Formulas CSV";
         const ImportResult made = importBytes(bytes, format, unit);
         // The unit holds the texts, without the guards.

@@ -1,5 +1,6 @@
-// Cells of tables meant for spreadsheets: a text a spreadsheet would run as a formula is written
-// after a "'", and every text, those that begin with apostrophes among them, comes back exact.
+// Cells of tables meant for spreadsheets: a text a spreadsheet would run as a formula, or whose
+// first "'" it would take for its mark of text, is written after a "'", and every text comes back
+// exact.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,14 +24,14 @@ TEST(SpreadsheetCell, AFormulaBecomesTextAndComesBack) {
         {"\tindented", "'\tindented"},
         {"\rcarriage return", "'\rcarriage return"},
         {"=", "'="},
-        // Apostrophes before one of those: one more, so that they are not taken for the guard.
+        // A first apostrophe is the spreadsheet's mark, not text: one more keeps it text.
         {"'=1+1", "''=1+1"},
         {"''-x", "'''-x"},
-        {"'", "'"},
-        {"''", "''"},
-        {"'plain", "'plain"},
-        {"it's =1", "it's =1"},
+        {"'tis", "''tis"},
+        {"'", "''"},
+        {"''", "'''"},
         // Only the first character counts; the rest is text as it is.
+        {"it's =1", "it's =1"},
         {"Ann", "Ann"},
         {"", ""},
         {" =1+1", " =1+1"},
@@ -46,10 +47,12 @@ TEST(SpreadsheetCell, AFormulaBecomesTextAndComesBack) {
     }
 }
 
-TEST(SpreadsheetCell, CellsWrittenByHandLoseOnlyTheGuard) {
-    // What a teacher or a spreadsheet wrote: one "'" comes off before a formula character only.
+TEST(SpreadsheetCell, CellsWrittenByHandLoseOnlyTheMark) {
+    // What a teacher or a spreadsheet wrote: one "'" comes off before a formula character or a
+    // second "'" only.
     EXPECT_EQ(textOfSpreadsheetCell("'=x"), "=x");
     EXPECT_EQ(textOfSpreadsheetCell("''=x"), "'=x");
+    EXPECT_EQ(textOfSpreadsheetCell("''x"), "'x");
     EXPECT_EQ(textOfSpreadsheetCell("'@x"), "@x");
     EXPECT_EQ(textOfSpreadsheetCell("'\t"), "\t");
     EXPECT_EQ(textOfSpreadsheetCell("'tis"), "'tis");
@@ -58,7 +61,8 @@ TEST(SpreadsheetCell, CellsWrittenByHandLoseOnlyTheGuard) {
 }
 
 // Every text of up to five characters drawn from the formula characters, the apostrophe and two
-// others: the cell never begins a formula, and reading it gives the text back.
+// others: the cell begins neither a formula nor with a mark of its own, and reading it gives the
+// text back.
 TEST(SpreadsheetCell, EveryShortTextComesBackExact) {
     const std::string alphabet = "'=+-@\t\ra\n";
     std::vector<std::string> texts{""};
@@ -72,9 +76,11 @@ TEST(SpreadsheetCell, EveryShortTextComesBackExact) {
     for (const std::string& text : texts) {
         const std::string cell = spreadsheetCell(text);
         ASSERT_EQ(textOfSpreadsheetCell(cell), text);
+        ASSERT_EQ(needsSpreadsheetMark(text), cell != text);
         ASSERT_TRUE(cell.empty() || std::string("=+-@\t\r").find(cell[0]) == std::string::npos) << cell;
-        // A cell that is not the text itself differs by its one "'" in front.
-        if (cell != text) {
+        // A cell that is not the text itself differs by its one "'" in front, and a text that
+        // begins with "'" always gets it.
+        if (cell != text || (!text.empty() && text[0] == '\'')) {
             ASSERT_EQ(cell, "'" + text);
         }
     }

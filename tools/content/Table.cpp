@@ -158,7 +158,8 @@ std::vector<std::string> tableRecords(const std::vector<std::vector<std::string>
             if (i > 0) record += separator;
             const std::string cell = spreadsheetCell(row[i]);
             if (records.empty() && i == 0) first = cell;
-            record += needsQuotes(cell, separator) || (blank && i == 0) ? quoted(cell) : cell;
+            const bool quote = needsQuotes(cell, separator) || needsSpreadsheetMark(row[i]) || (blank && i == 0);
+            record += quote ? quoted(cell) : cell;
         }
         records.push_back(std::move(record));
     }
