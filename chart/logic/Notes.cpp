@@ -190,8 +190,8 @@ std::optional<double> parseRate(std::string_view t) {
 
 std::optional<std::string> rateText(double rate) {
     if (!(rate > 0) || !std::isfinite(rate)) return std::nullopt;
-    // The number form of the minutes box: up to 15 significant digits, and an exponent out of
-    // range, which no note reads.
+    // The minutes box's number form: up to 15 significant digits, and an exponent (which no note
+    // reads) below 0.0001 and from 10^15 on.
     std::string text = minutesBoxNumber(rate);
     if (parseRate(text) != rate) return std::nullopt;
     return text;
