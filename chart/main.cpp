@@ -106,7 +106,10 @@ int noteCommand(const chart::Options& o, const chart::LoadedLog& log) {
         done += "phase \"" + label + "\" from " + chart::isoDate(o.addPhase->day);
     }
     if (o.setAim) {
-        file.notes.setAim(pair->module, pair->unit, o.setAim->rate, o.setAim->day);
+        if (!file.notes.setAim(pair->module, pair->unit, o.setAim->rate, o.setAim->day)) {
+            complain("the chart notes cannot hold the rate " + logNumber(o.setAim->rate) + "; no note written");
+            return 1;
+        }
         done += std::string(done.empty() ? "" : " and ") + "aim " + logNumber(o.setAim->rate) + " by " +
                 chart::isoDate(o.setAim->day);
     }

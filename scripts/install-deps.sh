@@ -24,8 +24,8 @@ test_packages=(
   # The end-to-end sessions read the windows' texts over the accessibility bus, on a private
   # D-Bus session, and close a window as a window manager does.
   python3 python3-pyatspi at-spi2-core dbus-daemon python3-xlib
-  # Checks of the chart's SVG and PDF.
-  libxml2-utils poppler-utils
+  # Checks of the chart's SVG and PDF; a spreadsheet that opens the CSV files (ssconvert).
+  libxml2-utils poppler-utils gnumeric
   # Installing and packaging: the checks of what is installed, the .deb and its checks, and a
   # window manager that draws title bars with icons for the screenshot of one.
   desktop-file-utils appstream man-db lintian openbox

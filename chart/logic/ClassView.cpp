@@ -7,6 +7,7 @@
 #include "chart/logic/CsvExport.h"
 #include "chart/logic/Runs.h"
 #include "files/NumberForms.h"
+#include "files/SpreadsheetCell.h"
 
 namespace chart {
 namespace fs = std::filesystem;
@@ -126,9 +127,17 @@ std::vector<std::string> classCells(const ClassRow& r) {
 }
 
 std::string classCsv(const ClassTable& table) {
+    // The names come from the learners' files and folders, and a spreadsheet must not run them;
+    // the other cells are numbers and dates the chart writes (none negative: the log's reader
+    // takes no negative rate), left as they are.
+    constexpr std::size_t kNameColumns = 4;  // Learner, Folder, Module, Unit
     auto line = [](const std::vector<std::string>& cells) {
         std::string out;
-        for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + csvField(cells[i]);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i) out += ',';
+            if (i < kNameColumns && needsSpreadsheetMark(cells[i])) out += csvQuoted(spreadsheetCell(cells[i]));
+            else out += csvField(cells[i]);
+        }
         return out + "\r\n";
     };
     std::string out = line(classColumns());

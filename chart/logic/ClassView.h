@@ -51,7 +51,8 @@ ClassTable loadClass(const std::string& classFolder, const std::optional<Content
 // The table's columns and a row's cells, as the window and the CSV show them.
 const std::vector<std::string>& classColumns();
 std::vector<std::string> classCells(const ClassRow& row);
-// Header and one line a row, CR LF.
+// Header and one line a row, CR LF; a name a spreadsheet would run as a formula, or that begins
+// with "'", quoted after a "'" (files/SpreadsheetCell.h).
 std::string classCsv(const ClassTable& table);
 // "30 learners, 42 rows" and what could not be read.
 std::string classStatus(const ClassTable& table);

@@ -23,6 +23,10 @@ std::string csvOf(const std::vector<RunRecord>& runs, const std::set<int>& flagg
 
 std::string csvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    return csvQuoted(text);
+}
+
+std::string csvQuoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"') out += '"';

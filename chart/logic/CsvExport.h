@@ -14,5 +14,7 @@ std::string csvOf(const std::vector<RunRecord>& runs, const std::set<int>& flagg
 
 // A field as CSV holds it: quoted when it holds a comma, a quote or a line end.
 std::string csvField(const std::string& text);
+// The field in quotes, a quote inside doubled.
+std::string csvQuoted(const std::string& text);
 
 }  // namespace chart

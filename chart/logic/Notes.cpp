@@ -9,6 +9,7 @@
 #include "chart/logic/Content.h"
 #include "files/NumberForms.h"
 #include "platform/Disk.h"
+#include "platform/ProgramError.h"
 #include "platform/TextCode.h"
 
 namespace chart {
@@ -39,7 +40,8 @@ ChartNote readLine(std::string_view line, std::size_t lineNumber) {
     } else if (f[0] == "aim") {
         auto rate = parseRate(f[3]);
         auto day = parseIsoDate(f[4]);
-        if (!rate || !day) return note;
+        // A rate the notes could not write again stays a line of its own, kept as it stands.
+        if (!rate || !rateText(*rate) || !day) return note;
         note.kind = ChartNote::Kind::Aim;
         note.rate = *rate;
         note.day = *day;
@@ -99,7 +101,8 @@ bool ChartNotes::removePhase(const std::string& module, const std::string& unit,
     return notes.size() != before;
 }
 
-void ChartNotes::setAim(const std::string& module, const std::string& unit, double rate, int day) {
+bool ChartNotes::setAim(const std::string& module, const std::string& unit, double rate, int day) {
+    if (!rateText(rate)) return false;
     ChartNote n;
     n.kind = ChartNote::Kind::Aim;
     n.module = module;
@@ -107,6 +110,7 @@ void ChartNotes::setAim(const std::string& module, const std::string& unit, doub
     n.rate = rate;
     n.day = day;
     put(std::move(n), [&](const ChartNote& o) { return of(o, ChartNote::Kind::Aim, module, unit); });
+    return true;
 }
 
 void ChartNotes::put(ChartNote note, const std::function<bool(const ChartNote&)>& same) {
@@ -155,7 +159,7 @@ std::string noteLine(const ChartNote& n) {
         case ChartNote::Kind::Phase:
             return "phase\t" + n.module + "\t" + n.unit + "\t" + isoDate(n.day) + "\t" + n.label;
         case ChartNote::Kind::Aim:
-            return "aim\t" + n.module + "\t" + n.unit + "\t" + minutesBoxNumber(n.rate) + "\t" + isoDate(n.day);
+            return "aim\t" + n.module + "\t" + n.unit + "\t" + rateText(n.rate).value_or("?") + "\t" + isoDate(n.day);
         case ChartNote::Kind::Other:
             break;
     }
@@ -184,6 +188,27 @@ std::optional<double> parseRate(std::string_view t) {
     return value;
 }
 
+std::optional<std::string> rateText(double rate) {
+    if (!(rate > 0) || !std::isfinite(rate)) return std::nullopt;
+    // The minutes box's number form: up to 15 significant digits, and an exponent (which no note
+    // reads) below 0.0001 and from 10^15 on.
+    std::string text = minutesBoxNumber(rate);
+    if (parseRate(text) != rate) return std::nullopt;
+    return text;
+}
+
+TypedRate typedRate(std::string_view text) {
+    TypedRate typed;
+    typed.rate = parseRate(text);
+    if (typed.rate && !rateText(*typed.rate)) typed.rate.reset();
+    // Digits with at most one "." and one digit that is not 0: a number above 0, held or not.
+    const bool digitsOnly = !text.empty() && text.back() != '.' &&
+                            text.find_first_not_of("0123456789.") == std::string_view::npos &&
+                            std::count(text.begin(), text.end(), '.') <= 1;
+    typed.number = digitsOnly && text.find_first_of("123456789") != std::string_view::npos;
+    return typed;
+}
+
 NotesFile readNotesFile(const std::string& path) {
     NotesFile file;
     file.path = path;
@@ -204,7 +229,11 @@ void writeNotes(Disk& disk, const std::string& path, const ChartNotes& notes) {
     // replacement of the path or at its end, and the old notes stay the file.
     // One code for the whole file, as it is read: Windows-1252 when every line fits, else UTF-8.
     std::vector<std::string> lines;
-    for (const ChartNote& n : notes.notes) lines.push_back(noteLine(n));
+    for (const ChartNote& n : notes.notes) {
+        if (n.kind == ChartNote::Kind::Aim && !rateText(n.rate))
+            throw ProgramError(errnum::Overflow, "The aim " + logNumber(n.rate) + " has no form chart.txt can hold");
+        lines.push_back(noteLine(n));
+    }
     int file = disk.open(path, OpenMode::Output);
     for (const std::string& line : encodeFileLines(lines)) disk.writeLine(file, line);
     disk.close(file);

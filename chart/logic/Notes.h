@@ -49,8 +49,9 @@ public:
     // A phase on a day that already has one takes its place.
     void addPhase(const std::string& module, const std::string& unit, int day, const std::string& label);
     bool removePhase(const std::string& module, const std::string& unit, int day);
-    // The pair's one aim: the first aim line of the pair is changed, any others go.
-    void setAim(const std::string& module, const std::string& unit, double rate, int day);
+    // The pair's one aim: the first aim line of the pair is changed, any others go. False, and
+    // nothing changed, for a rate no note can hold (rateText).
+    bool setAim(const std::string& module, const std::string& unit, double rate, int day);
     bool removeAim(const std::string& module, const std::string& unit);
 
     // Numbers of the lines that hold text but no note.
@@ -73,6 +74,19 @@ std::string noteLine(const ChartNote& note);
 std::string noteTextProblem(std::string_view what, std::string_view text);
 // A rate as a note holds it: digits with an optional "." ("40", "2.5", ".5"), above 0.
 std::optional<double> parseRate(std::string_view text);
+// The rate as a note writes it ("40", "2.5", "0.5"), or nothing when no text of that form reads
+// back as the same number: a rate that is not above 0, lies outside kNotedRates or has more
+// significant digits. An aim line whose rate has no such text does not read as an aim.
+std::optional<std::string> rateText(double rate);
+inline constexpr const char* kNotedRates = "from 0.0001 to 999999999999999, with at most 15 significant digits";
+
+// A rate typed for an aim: the rate when a note can hold it; whether the text is a number above 0
+// at all tells the two refusals apart.
+struct TypedRate {
+    std::optional<double> rate;
+    bool number = false;
+};
+TypedRate typedRate(std::string_view text);
 
 // The notes file of a data folder, read once.
 struct NotesFile {
@@ -84,7 +98,8 @@ struct NotesFile {
 NotesFile readNotesFile(const std::string& path);
 
 // Writes the notes whole: a new file renamed over the old one, so the path holds the old notes or
-// the new ones; in Windows-1252 when every line fits, else every line in UTF-8. Throws ProgramError.
+// the new ones; in Windows-1252 when every line fits, else every line in UTF-8. Throws ProgramError,
+// before anything is written when an aim's rate has no text that reads back.
 void writeNotes(Disk& disk, const std::string& path, const ChartNotes& notes);
 
 inline constexpr const char* kNotesFileName = "chart.txt";

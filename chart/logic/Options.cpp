@@ -93,11 +93,14 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--set-aim") {
             std::string rate, date;
             if (!twoValues(rate, date, "a rate and a date (YYYY-MM-DD)")) break;
-            auto aimRate = parseRate(rate);
+            const TypedRate aimRate = typedRate(rate);
             auto day = parseIsoDate(date);
-            if (!aimRate) o.error = "--set-aim needs a rate above 0 (as 40 or 2.5), not " + rate;
+            if (!aimRate.number) o.error = "--set-aim needs a rate above 0 (as 40 or 2.5), not " + rate;
+            else if (!aimRate.rate)
+                o.error =
+                    "--set-aim needs a rate the chart notes can hold (" + std::string(kNotedRates) + "), not " + rate;
             else if (!day) o.error = "--set-aim needs a date as YYYY-MM-DD, not " + date;
-            else o.setAim = Options::SetAim{*aimRate, *day};
+            else o.setAim = Options::SetAim{*aimRate.rate, *day};
         } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') o.error = "unknown option " + a;
         else if (o.dataFolder.empty()) o.dataFolder = a;
         else o.error = "more than one data folder given (" + o.dataFolder + ", " + a + ")";

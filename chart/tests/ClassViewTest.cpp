@@ -91,6 +91,31 @@ TEST(ClassView, CsvOfASmallFixedClass) {
     EXPECT_EQ(classStatus(table), "2 learners, 2 rows, 1 decision due");
 }
 
+// A learner's name, a folder, a module or a unit a spreadsheet would run as a formula is written
+// after a "'" and in quotes; the numbers and dates stay as they are (the log's reader takes no negative rate, so
+// none of them begins with "-").
+TEST(ClassView, CsvNamesASpreadsheetWouldRunAreWrittenAsText) {
+    TempFolder t;
+    makeFolder(t / "@Bo");
+    makeFolder(t / "@Bo/data");
+    writeFile(t / "@Bo/data/record.txt",
+              chart::testing::dailyLog("=HYPERLINK(\"http://evil.example/\",\"Bo\")", "+Maths", "-Facts",
+                                       dayNumber(2026, 11, 2), {{20, 2}, {24, 1}}));
+    makeFolder(t / "Cy");
+    makeFolder(t / "Cy/data");
+    writeFile(t / "Cy/data/record.txt",
+              chart::testing::dailyLog("'=1+1", "\tTabbed", "Plain", dayNumber(2026, 11, 2), {{5, 0}}));
+    ClassTable table = loadClass(t.path(), std::nullopt, kKey, 0, false);
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(classCsv(table),
+              "Learner,Folder,Module,Unit,Runs,Last run,Right per minute,Wrong per minute,Right celeration,"
+              "Wrong celeration,Aim met,Decision due\r\n"
+              "\"'=HYPERLINK(\"\"http://evil.example/"
+              "\"\",\"\"Bo\"\")\",\"'@Bo\",\"'+Maths\",\"'-Facts\",2,2026-11-03,24,1,,,,"
+              "\r\n"
+              "\"''=1+1\",Cy,\"'\tTabbed\",Plain,1,2026-11-02,5,0,,,,\r\n");
+}
+
 TEST(ClassView, LearnersFoldersAreFoundBelowTheClassFolder) {
     TempFolder t;
     auto learner = [&](const std::string& relative, const char* file = "record.txt") {

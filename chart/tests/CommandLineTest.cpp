@@ -151,6 +151,12 @@ TEST(CommandLine, NoteCommandsSayWhatIsWrongAndWriteNothing) {
         {{q(t.path()), QStringLiteral("--set-aim"), QStringLiteral("fast"), QStringLiteral("2026-11-13")},
          2,
          "a rate above 0"},
+        {{q(t.path()), QStringLiteral("--set-aim"), QStringLiteral("99999999999999999999"),
+          QStringLiteral("2026-12-01"), QStringLiteral("--module"), QStringLiteral("Grammar"), QStringLiteral("--unit"),
+          QStringLiteral("Commas")},
+         2,
+         "a rate the chart notes can hold (from 0.0001 to 999999999999999, with at most 15 significant digits), not "
+         "99999999999999999999"},
         {{q(t.path()), QStringLiteral("--add-phase"), QStringLiteral("2026-10-19"), QStringLiteral("X"),
           QStringLiteral("--module"), QStringLiteral("Grammar"), QStringLiteral("--unit"), QStringLiteral("Comma")},
          1,

@@ -32,6 +32,17 @@ TEST(Csv, OneRowPerRunWithCountsNotRates) {
               "2007-06-20,5,1,0.33,due\r\n");
 }
 
+// The rows hold numbers, dates and "due" and never a name from the log, so no formula gets in;
+// the numbers stay numbers (the log's reader takes no negative rate).
+TEST(Csv, RowsHoldNoNameOfTheLog) {
+    LogData data = readPlainLog(
+        "=HYPERLINK(\"http://evil.example/\")-Fri-06-15-2007-14:03:22-=cmd|' /C calc'!A0-@SUM(1)-12-3.5-.5-0-2\r\n"
+        "Ann-Fri-06-15-2007-14:05:00-Grammar-Commas-12--3.5-.5-0-2\r\n");
+    ASSERT_EQ(data.runs.size(), 1u);
+    EXPECT_EQ(data.skipped, 1u);
+    EXPECT_EQ(csvOf(data.runs), "Date,Corrects,Incorrects,Minutes,Decision\r\n2007-06-15,7,1,2,\r\n");
+}
+
 TEST(Csv, FieldsWithCommasQuotesOrLineEndsAreQuoted) {
     struct Case {
         const char* text;

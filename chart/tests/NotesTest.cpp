@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
 #include "chart/logic/Calendar.h"
 #include "chart/logic/Notes.h"
 #include "platform/PosixDisk.h"
@@ -46,7 +52,11 @@ TEST(ChartNotes, LinesThatDoNotReadAreKeptAndCounted) {
         {"phase\tGrammar\tCommas\t2026-11-12\tLabel\textra"},  // a field more
         {"aim\tGrammar\tCommas\t0\t2026-12-04"},               // no rate above 0
         {"aim\tGrammar\tCommas\t1e3\t2026-12-04"},             // not the rate form
-        {"aim\tGrammar\tCommas\t40\t2026-12-04 "},             // a blank after the date
+        // Rates the notes could not write again: kept as they stand rather than rewritten.
+        {"aim\tGrammar\tCommas\t100000000000000000000\t2026-12-04"},
+        {"aim\tGrammar\tCommas\t0.00001\t2026-12-04"},
+        {"aim\tGrammar\tCommas\t1.23456789012345678\t2026-12-04"},
+        {"aim\tGrammar\tCommas\t40\t2026-12-04 "},  // a blank after the date
         {"Phase\tGrammar\tCommas\t2026-11-12\tCapital P"},
         {"just some words a teacher typed"},
     };
@@ -204,4 +214,149 @@ TEST(ChartNotes, TextsAndRatesANoteCanHold) {
                  {"4,5", std::nullopt},
                  {"1.2.3", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(parseRate(c.text), c.rate) << c.text;
+}
+
+namespace {
+
+// The rate of a pair's aim after the note is written as its line and that line is read again.
+std::optional<double> rateReadBack(double rate) {
+    ChartNotes notes;
+    if (!notes.setAim("G", "C", rate, kNov12)) return std::nullopt;
+    std::optional<AimMark> aim = parseNotes(noteLine(notes.notes.at(0)) + "\r\n").aimOf("G", "C");
+    EXPECT_TRUE(aim) << noteLine(notes.notes.at(0));
+    EXPECT_EQ(aim ? aim->day : 0, kNov12);
+    return aim ? std::optional(aim->rate) : std::nullopt;
+}
+
+}  // namespace
+
+// A rate goes into the notes only in a form that reads back as the same number; what has none
+// (too large, too small, too many digits, not above 0) is refused and nothing changes.
+TEST(ChartNotes, EveryRateTheNotesTakeReadsBackEqual) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double rate;
+        const char* text;  // nullptr: refused
+    } cases[] = {
+        {40, "40"},
+        {2.5, "2.5"},
+        {0.5, "0.5"},
+        {0.0001, "0.0001"},
+        {0.00012345, "0.00012345"},
+        {999999999999999, "999999999999999"},
+        {123456789012345, "123456789012345"},
+        {1.23456789012345, "1.23456789012345"},
+        {1000, "1000"},
+        {1e20, nullptr},  // 99999999999999999999 as it is read
+        {1e15, nullptr},
+        {1234567890123456, nullptr},
+        {0.00009, nullptr},
+        {1e-5, nullptr},
+        {0.1 + 0.2, nullptr},  // 0.30000000000000004
+        {1.0 / 3, nullptr},
+        {std::numeric_limits<double>::max(), nullptr},
+        {std::numeric_limits<double>::min(), nullptr},
+        {std::numeric_limits<double>::denorm_min(), nullptr},
+        {0, nullptr},
+        {-0.0, nullptr},
+        {-40, nullptr},
+        {nan, nullptr},
+        {inf, nullptr},
+        {-inf, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        std::optional<std::string> text = rateText(c.rate);
+        EXPECT_EQ(text.has_value(), c.text != nullptr);
+        if (text && c.text) {
+            EXPECT_EQ(*text, c.text);
+        }
+        std::optional<double> back = rateReadBack(c.rate);
+        EXPECT_EQ(back.has_value(), c.text != nullptr);
+        if (back) {
+            EXPECT_EQ(*back, c.rate);
+        }
+    }
+
+    // Any double at all, from its bits: taken only when it reads back equal.
+    std::mt19937_64 random(20261221);
+    int taken = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double rate = 0;
+        std::memcpy(&rate, &bits, sizeof rate);
+        if (i % 2) rate = std::ldexp(1.0 + static_cast<double>(bits % 1000) / 1000, static_cast<int>(bits % 70) - 20);
+        std::optional<double> back = rateReadBack(rate);
+        if (!back) continue;
+        ++taken;
+        ASSERT_EQ(*back, rate) << rate;
+        ASSERT_EQ(parseRate(*rateText(rate)), rate);
+    }
+    EXPECT_GT(taken, 100);
+}
+
+// What a user types for an aim: refused as no number, refused as more than the notes hold, or
+// taken, and then the note reads back as the number typed.
+TEST(ChartNotes, ATypedRateIsTakenOnlyWhenTheNoteGivesItBack) {
+    struct Case {
+        std::string text;
+        bool number;
+        std::optional<double> rate;
+    } cases[] = {
+        {"40", true, 40},
+        {"2.5", true, 2.5},
+        {".5", true, 0.5},
+        {"0040.50", true, 40.5},
+        {"0.0001", true, 0.0001},
+        {"999999999999999", true, 999999999999999.0},
+        {"99999999999999999999", true, std::nullopt},
+        {std::string(400, '9'), true, std::nullopt},  // past what a double holds
+        {"0.00001", true, std::nullopt},
+        {"1.23456789012345678", true, std::nullopt},
+        {"0", false, std::nullopt},
+        {"0.000", false, std::nullopt},
+        {"-3", false, std::nullopt},
+        {"1e20", false, std::nullopt},
+        {"1E+20", false, std::nullopt},
+        {"nan", false, std::nullopt},
+        {"inf", false, std::nullopt},
+        {"4.", false, std::nullopt},
+        {"1.2.3", false, std::nullopt},
+        {"", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TypedRate typed = typedRate(c.text);
+        EXPECT_EQ(typed.number, c.number);
+        EXPECT_EQ(typed.rate, c.rate);
+        if (typed.rate) {
+            EXPECT_EQ(rateReadBack(*typed.rate), typed.rate);
+        }
+    }
+
+    // Digits of every length with the point anywhere: whatever is taken reads back equal, and a
+    // whole number part of 1 to 15 digits with at most 15 significant digits in all is taken.
+    std::mt19937 random(1221);
+    for (int i = 0; i < 20000; ++i) {
+        const int whole = static_cast<int>(random() % 22), fraction = static_cast<int>(random() % 10);
+        std::string text;
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + (d == 0 ? 1 + random() % 9 : random() % 10));
+        if (fraction) {
+            text += '.';
+            for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+        }
+        if (text.find_first_of("123456789") == std::string::npos) continue;
+        TypedRate typed = typedRate(text);
+        ASSERT_TRUE(typed.number) << text;
+        if (typed.rate) {
+            ASSERT_EQ(rateReadBack(*typed.rate), typed.rate) << text;
+        }
+        std::string significant = text;
+        significant.erase(std::remove(significant.begin(), significant.end(), '.'), significant.end());
+        if (fraction) significant.erase(significant.find_last_not_of('0') + 1);
+        if (whole >= 1 && whole <= 15 && significant.size() <= 15) {
+            ASSERT_TRUE(typed.rate) << text;
+        }
+    }
 }

@@ -78,6 +78,12 @@ TEST(Options, NotesAndTheClassViewSayWhatIsWrong) {
          "the label holds a tab, which chart.txt cannot hold"},
         {{"/d", "--set-aim", "0", "2026-12-04"}, "--set-aim needs a rate above 0 (as 40 or 2.5), not 0"},
         {{"/d", "--set-aim", "40", "Dec 4"}, "--set-aim needs a date as YYYY-MM-DD, not Dec 4"},
+        {{"/d", "--set-aim", "99999999999999999999", "2026-12-01"},
+         "--set-aim needs a rate the chart notes can hold (from 0.0001 to 999999999999999, with at most 15 "
+         "significant digits), not 99999999999999999999"},
+        {{"/d", "--set-aim", "0.00001", "2026-12-01"},
+         "--set-aim needs a rate the chart notes can hold (from 0.0001 to 999999999999999, with at most 15 "
+         "significant digits), not 0.00001"},
         {{"/d", "--set-aim", "40", "2026-12-04", "--module", "G"},
          "--add-phase and --set-aim need --module and --unit"},
         {{"--set-aim", "40", "2026-12-04", "--module", "G", "--unit", "C"},

@@ -235,6 +235,19 @@ TEST(ChartWindow, RightClickOnADayAddsAPhaseTheChartShows) {
     boxes.answerInput("lots");
     trigger("setAim");
     EXPECT_EQ(boxes.last().text, "\"lots\" is no rate: give a number above 0, as 40 or 2.5.");
+    // A rate the notes could not read back is refused as on the command line; the aim stays.
+    const std::string withAim = readFile(learner.notesPath());
+    boxes.answerInput("99999999999999999999");
+    trigger("setAim");
+    EXPECT_EQ(boxes.last().text,
+              "The chart notes cannot hold the rate 99999999999999999999: give one from 0.0001 to 999999999999999, "
+              "with at most 15 significant digits.");
+    EXPECT_FALSE(window.setAim(1e20, dec18.day));
+    EXPECT_EQ(boxes.last().text,
+              "The chart notes cannot hold the rate 1E+20: give one from 0.0001 to 999999999999999, with at most 15 "
+              "significant digits.");
+    EXPECT_EQ(readFile(learner.notesPath()), withAim);
+    EXPECT_TRUE(sceneHasText(*view, "Aim 45"));
     boxes.answerInput("");  // Cancel
     trigger("newPhase");
     trigger("removeAim");

@@ -292,12 +292,16 @@ void ChartWindow::askForAim(const ChartPoint& at) {
     std::string text =
         boxes_->input("Right per minute to reach by " + shortDate(at.day) + ":", "Aim", minutesBoxNumber(shownRate));
     if (text.empty()) return;
-    auto rate = parseRate(text);
-    if (!rate) {
+    const TypedRate rate = typedRate(text);
+    if (!rate.number) {
         complain("\"" + text + "\" is no rate: give a number above 0, as 40 or 2.5.");
         return;
     }
-    setAim(*rate, at.day);
+    if (!rate.rate) {
+        complain("The chart notes cannot hold the rate " + text + ": give one " + kNotedRates + ".");
+        return;
+    }
+    setAim(*rate.rate, at.day);
 }
 
 bool ChartWindow::changeNotes(const std::function<void(ChartNotes&, const Pair&)>& change) {
@@ -342,6 +346,10 @@ bool ChartWindow::removePhase(int day) {
 }
 
 bool ChartWindow::setAim(double rate, int day) {
+    if (!rateText(rate)) {
+        complain("The chart notes cannot hold the rate " + logNumber(rate) + ": give one " + kNotedRates + ".");
+        return false;
+    }
     return changeNotes([&](ChartNotes& notes, const Pair& p) { notes.setAim(p.module, p.unit, rate, day); });
 }
 

@@ -190,6 +190,61 @@ TEST_F(RoundTrip, AUnitMadeByImportComesBackByteForByteFromItsExport) {
     }
 }
 
+// Texts a spreadsheet would run as formulas, or whose first "'" it would drop: the table holds them
+// after a "'" and the import takes it off again, so the unit comes back byte for byte.
+TEST_F(RoundTrip, TextsASpreadsheetWouldRunComeBackExact) {
+    const std::vector<std::vector<std::string>> texts{
+        {"=HYPERLINK(\"http://evil.example/\",\"Ann\")", "+49 30 1234"},
+        {"-ing forms", "@home"},
+        {"\tindented", "-"},
+        {"'=a guard of its own", "''-two"},
+        {"'tis", "5-3"},
+        {"=a\n-b\n@c", "line\n=two"},
+    };
+    // The table with every one of those cells after its "'".
+    std::vector<std::vector<std::string>> typed = texts;
+    for (auto& row : typed)
+        for (auto& cell : row)
+            if (std::string("'=+-@\t").find(cell[0]) != std::string::npos) cell.insert(0, "'");
+    for (TableFormat format : {TableFormat::Tsv, TableFormat::Csv}) {
+        const bool tsv = format == TableFormat::Tsv;
+        SCOPED_TRACE(tsv ? "TSV" : "CSV");
+        // Those cells in quotes too, as the export writes them.
+        const char separator = tsv ? '\t' : ',';
+        std::string bytes;
+        for (const auto& row : typed) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const std::string& f = row[i];
+                const bool quote =
+                    f[0] == '\'' || f.find_first_of(std::string{separator, '"', '\n'}) != std::string::npos;
+                bytes += (i ? std::string(1, separator) : "") + (quote ? quotedField(f) : f);
+            }
+            bytes += "\r\n";
+        }
+        const std::string unit = tsv ? "Formulas TSV" : "Formulas CSV";
+        const ImportResult made = importBytes(bytes, format, unit);
+        // The unit holds the texts, without the guards.
+        const std::string file = readFile(made.unitFile);
+        for (const char* line : {"\n=HYPERLINK(", "\n-ing forms\r", "\n\tindented\r", "\n'=a guard", "\n''-two\r",
+                                 "\n'tis\r", "\n=a\r\n-b\r\n@c\r"})
+            EXPECT_NE(file.find(line), std::string::npos) << line;
+
+        const ExportResult exported = exportOf(unit, format);
+        EXPECT_TRUE(exported.sameFile);
+        EXPECT_EQ(bytesOf(exported), bytes);  // each of those cells after its "'" again
+        writeFile(dir / "again.table", bytesOf(exported));
+        ImportRequest again;
+        again.table = dir / "again.table";
+        again.format = format;
+        again.content = dir / "again";
+        again.module = "Lessons";
+        again.unit = unit;
+        again.aim = "25 a minute";
+        again.norand = true;
+        EXPECT_EQ(readFile(importTable(disk, kKey, again).unitFile), readFile(made.unitFile));
+    }
+}
+
 // The frames as the drill program reads them, with the switches and the aim.
 std::string drilledText(Disk& disk, const std::string& folder, const std::string& module, const std::string& unit) {
     ReadingSession session(disk, kKey, folder);

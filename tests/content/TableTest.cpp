@@ -166,6 +166,38 @@ TEST_F(Tables, WhatIsWrittenReadsBackFieldForField) {
         }
 }
 
+// A spreadsheet runs a cell that begins with = + - @, a tab or a CR as a formula (a learner's
+// name or a question can be =HYPERLINK(...)), and takes a first "'" for its mark of text: in both
+// formats such a cell is written after a "'" and in quotes (a spreadsheet that guesses the
+// separator is not misled by a "'" after a quoted cell), and read without it.
+TEST_F(Tables, CellsASpreadsheetWouldRunAreWrittenAsText) {
+    const Rows rows{
+        {"=HYPERLINK(\"http://evil.example/\",\"Ann\")", "+1"},
+        {"-ing", "@SUM(A1)"},
+        {"\tindented", "'=not a guard"},
+        {"=two\nlines", "'plain"},
+        {"=a,b", "5-3"},
+    };
+    EXPECT_EQ(tableRecords(rows, TableFormat::Csv),
+              (Fields{"\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"Ann\"\")\",\"'+1\"", "\"'-ing\",\"'@SUM(A1)\"",
+                      "\"'\tindented\",\"''=not a guard\"", "\"'=two\nlines\",\"''plain\"", "\"'=a,b\",5-3"}));
+    EXPECT_EQ(tableRecords(rows, TableFormat::Tsv),
+              (Fields{"\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"Ann\"\")\"\t\"'+1\"", "\"'-ing\"\t\"'@SUM(A1)\"",
+                      "\"'\tindented\"\t\"''=not a guard\"", "\"'=two\nlines\"\t\"''plain\"", "\"'=a,b\"\t5-3"}));
+    for (TableFormat format : {TableFormat::Tsv, TableFormat::Csv}) {
+        SCOPED_TRACE(format == TableFormat::Tsv ? "TSV" : "CSV");
+        EXPECT_EQ(textOf(readBack(tableRecords(rows, format), format)), rows);
+    }
+}
+
+TEST_F(Tables, OneApostropheBeforeAFormulaCharacterIsTakenOffOnReading) {
+    // As a spreadsheet saves text typed with "'" before it, or as the export wrote it; an
+    // apostrophe before anything else, or alone, is text.
+    EXPECT_EQ(textOf(read("'=1+1,'-5\r\n\"''=x\",'tis\r\n'\t,\"'@a\"\r\n", TableFormat::Csv)),
+              (Rows{{"=1+1", "-5"}, {"'=x", "'tis"}, {"\t", "@a"}}));
+    EXPECT_EQ(textOf(read("'+1\t'\r\n", TableFormat::Tsv)), (Rows{{"+1", "'"}}));
+}
+
 TEST(TableFormats, ByNameAndByExtension) {
     EXPECT_EQ(tableFormatNamed("tsv"), TableFormat::Tsv);
     EXPECT_EQ(tableFormatNamed("csv"), TableFormat::Csv);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/FileLines.h"
+#include "files/SpreadsheetCell.h"
 #include "platform/ProgramError.h"
 #include "platform/TextCode.h"
 #include "tools/content/ContentText.h"
@@ -92,6 +93,7 @@ private:
             f.text.assign(line(), at_, end - at_);
             at_ = end;
         }
+        f.text = textOfSpreadsheetCell(f.text);
         row.fields.push_back(std::move(f));
         if (at_ >= line().size()) return false;
         ++at_;  // the separator
@@ -147,13 +149,17 @@ std::vector<std::string> tableRecords(const std::vector<std::vector<std::string>
     const char separator = separatorOf(format);
     std::vector<std::string> records;
     records.reserve(rows.size());
+    std::string first;  // the first cell as written, before its quotes
     for (const auto& row : rows) {
         std::string record;
         // A row of empty fields would read as no row at all: its first field is quoted.
         const bool blank = std::all_of(row.begin(), row.end(), [](const std::string& f) { return f.empty(); });
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0) record += separator;
-            record += needsQuotes(row[i], separator) || (blank && i == 0) ? quoted(row[i]) : row[i];
+            const std::string cell = spreadsheetCell(row[i]);
+            if (records.empty() && i == 0) first = cell;
+            const bool quote = needsQuotes(cell, separator) || needsSpreadsheetMark(row[i]) || (blank && i == 0);
+            record += quote ? quoted(cell) : cell;
         }
         records.push_back(std::move(record));
     }
@@ -162,9 +168,7 @@ std::vector<std::string> tableRecords(const std::vector<std::vector<std::string>
     if (utf8 && !records.empty()) records[0].insert(0, kByteOrderMark);
     // Windows-1252 bytes that begin like a byte-order mark would lose it on reading: quoted, the
     // field begins with the quote instead.
-    if (!utf8 && !records.empty() && withoutByteOrderMark(records[0]).size() != records[0].size()) {
-        std::string first = rows[0].empty() ? std::string() : rows[0][0];
+    if (!utf8 && !records.empty() && withoutByteOrderMark(records[0]).size() != records[0].size())
         records[0] = encodeCp1252(quoted(first)) + records[0].substr(encodeCp1252(first).size());
-    }
     return records;
 }

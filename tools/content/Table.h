@@ -8,7 +8,9 @@ class Disk;
 
 // Question and answer tables as spreadsheets write them: tab-separated text or CSV, with the
 // quoting of RFC 4180 in both (a field in double quotes may hold the separator, line breaks and
-// doubled quotes). Text inside is UTF-8; a line break inside a field is "\n".
+// doubled quotes). Text inside is UTF-8; a line break inside a field is "\n". In both formats a
+// cell a spreadsheet would run as a formula is written quoted after a "'", and read without it
+// (files/SpreadsheetCell.h).
 enum class TableFormat { Tsv, Csv };
 
 // "tsv" or "csv"; nothing for any other word.
