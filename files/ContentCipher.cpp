@@ -5,6 +5,7 @@
 #include "files/LineCipher.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
+#include "platform/ShownText.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ int runCipherTool(const std::vector<std::string>& arguments, Disk& disk, const s
             message += ": ";
         }
         message += e.description();
+        // File names and the line's text come from outside: no control reaches the terminal.
+        message = shownLines(message);
         return 1;
     }
 }

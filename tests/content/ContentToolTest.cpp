@@ -122,4 +122,39 @@ TEST_F(ContentTool, EncryptAndDecryptSayWhatTheyDid) {
     EXPECT_EQ(snapshot(content()), snapshot(VANTARO_SAMPLE "/plain"));
 }
 
+// Names and lines from the folder and the command line holding ESC and BEL: every command's
+// messages show them escaped, and no other control reaches the terminal.
+TEST_F(ContentTool, ControlCharactersInMessagesAreShownEscaped) {
+    const std::string evil = "\x1b]0;owned\x07\x1b[2JRed";
+    const std::string shown = "\\x1b]0;owned\\x07\\x1b[2JRed";
+    writeFile(dir / "cards.tsv", "q\ta\r\n");
+    struct Case {
+        const char* what;
+        std::string modules;  // modules.txt, when there is one
+        Args arguments;
+        int status;
+        std::string says;  // on standard output or error
+    } cases[] = {
+        {"check", evil + "\r\n", {"check", content()}, 1, "The module folder \"" + shown + "\" does not exist."},
+        {"import", "", {"import", dir / "cards.tsv", "--content", content(), "--module", evil, "--unit", "U"}, 0,
+         "Wrote " + content() + "/" + shown + "/U.txt: 1 frame."},
+        {"export", "Maths\r\n", {"export", content(), "--module", "Maths", "--unit", evil}, 1,
+         content() + "/Maths/" + shown + ".txt: error:"},
+        {"encrypt", evil + "\r\n", {"encrypt", content()}, 1, content() + "/" + shown + "/units.txt"},
+        {"decrypt", "ENCRYPT\r\n" + evil + "\r\n", {"decrypt", content()}, 1, content() + "/" + shown + "/units.enc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(content());
+        if (!c.modules.empty()) {
+            makeFolder(content());
+            writeFile(content() + "/modules.txt", c.modules);
+        }
+        EXPECT_EQ(run(c.arguments), c.status);
+        const std::string said = output.out + output.err;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        for (char byte : said) EXPECT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= 0x20) << said;
+    }
+}
+
 }  // namespace

@@ -9,8 +9,10 @@
 #include "files/FileLines.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
+#include "platform/ShownText.h"
 #include "tools/content/ContentCheck.h"
 #include "tools/content/Export.h"
+#include "tools/content/FolderClaim.h"
 #include "tools/content/FolderCipher.h"
 #include "tools/content/Import.h"
 
@@ -116,6 +118,7 @@ int runImport(const std::vector<std::string>& arguments, Disk& disk, const std::
     r.norand = w.has("--norand");
     r.noskip = w.has("--noskip");
     r.replace = w.has("--replace");
+    const FolderClaim claim(disk, r.content, key, output.err);
     const ImportResult result = importTable(disk, key, r);
     output.out += "Wrote " + result.unitFile + ": " + plural(result.frames, "frame", "frames") +
                   (result.encrypted ? ", enciphered" : "") + ".\n";
@@ -124,7 +127,8 @@ int runImport(const std::vector<std::string>& arguments, Disk& disk, const std::
     return 0;
 }
 
-int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output,
+              std::string& table) {
     const Words w = wordsOf(arguments, {"--module", "--unit", "--format", "-o"}, {"--header"}, "folder");
     ExportRequest r;
     r.content = w.positional[0];
@@ -133,13 +137,14 @@ int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::
     const std::optional<std::string> file = w.value("-o");
     r.format = formatFor(w, file.value_or(""), false);
     r.header = w.has("--header");
+    const FolderClaim claim(disk, r.content, key, output.err);
     const ExportResult result = exportTable(disk, key, r);
     for (const auto& warning : result.warnings) output.err += result.unitFile + ": warning: " + warning + "\n";
     if (file) {
         writeFileLines(disk, *file, result.records);
         output.out += "Wrote " + *file + ": " + plural(result.frames, "row", "rows") + ".\n";
     } else {
-        for (const auto& record : result.records) output.out += record + "\r\n";
+        for (const auto& record : result.records) table += record + "\r\n";
     }
     output.err += std::string(kName) + ": note: to make the unit again: " + kName + " import " +
                   shellWord(file.value_or("TABLE")) + " --content " + shellWord(r.content) + " --module " +
@@ -157,6 +162,7 @@ int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::
 int runCipher(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output,
               CipherDirection direction) {
     const Words w = wordsOf(arguments, {}, {}, "folder");
+    const FolderClaim claim(disk, w.positional[0], key, output.err);
     const FolderCipherResult result = cipherFolder(disk, w.positional[0], direction, key);
     output.out += std::string(direction == CipherDirection::Encipher ? "Enciphered " : "Deciphered ") +
                   w.positional[0] + ": " + plural(result.modules, "module", "modules") + ", " +
@@ -166,6 +172,7 @@ int runCipher(const std::vector<std::string>& arguments, Disk& disk, const std::
 
 int runCheck(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
     const Words w = wordsOf(arguments, {}, {}, "folder");
+    const FolderClaim claim(disk, w.positional[0], key, output.err);
     const CheckReport report = checkContent(disk, key, w.positional[0]);
     output.out += reportText(report);
     return report.errors() > 0 ? 1 : 0;
@@ -183,7 +190,10 @@ std::string contentToolUsage() {
            "       vantaro-content --help | --version\n";
 }
 
-int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+namespace {
+
+int runCommand(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output,
+               std::string& table) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         output.out += contentToolUsage();
         return 0;
@@ -197,7 +207,7 @@ int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const 
         const std::string& command = arguments[0];
         if (command == "check") return runCheck(arguments, disk, key, output);
         if (command == "import") return runImport(arguments, disk, key, output);
-        if (command == "export") return runExport(arguments, disk, key, output);
+        if (command == "export") return runExport(arguments, disk, key, output, table);
         if (command == "encrypt") return runCipher(arguments, disk, key, output, CipherDirection::Encipher);
         if (command == "decrypt") return runCipher(arguments, disk, key, output, CipherDirection::Decipher);
         throw UsageError{"unknown command " + command + "."};
@@ -208,4 +218,17 @@ int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const 
         output.err += describe(e);
         return 1;
     }
+}
+
+}  // namespace
+
+int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+    // Messages carry names and lines from the files and the command line; a table exported to
+    // standard output is data and goes as it is.
+    ToolOutput said;
+    std::string table;
+    const int code = runCommand(arguments, disk, key, said, table);
+    output.out += shownLines(said.out) + table;
+    output.err += shownLines(said.err);
+    return code;
 }
