@@ -22,15 +22,19 @@ std::vector<std::string> filesOfTheTool(Disk& disk, const std::string& folder, c
     for (const auto& module : modules.names) {
         if (!isSafeName(module)) continue;
         const std::string moduleFolder = joinPath(folder, module);
+        // Enciphering and deciphering write each list and unit file under the other extension.
+        std::vector<std::string> stems{"units"};
         for (const bool encrypted : {false, true}) {
-            files.push_back(joinPath(moduleFolder, "units" + unitExtension(encrypted)));
             try {
                 const UnitListFile units = readUnitListFile(disk, folder, module, encrypted, key);
                 for (const auto& unit : units.names)
-                    if (isSafeName(unit)) files.push_back(joinPath(moduleFolder, unit + unitExtension(encrypted)));
+                    if (isSafeName(unit)) stems.push_back(unit);
             } catch (const ProgramError&) {
             }
         }
+        for (const auto& stem : stems)
+            for (const bool encrypted : {false, true})
+                files.push_back(joinPath(moduleFolder, stem + unitExtension(encrypted)));
     }
     return files;
 }
