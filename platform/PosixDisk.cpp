@@ -717,8 +717,8 @@ bool isReplacementOf(const std::string& entry, const std::string& fileName) {
     const std::string head = "." + fileName + ".";
     if (entry.size() != head.size() + 6 + 4 || entry.compare(0, head.size(), head) != 0 || !endsWith(entry, ".new"))
         return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()),
-                       entry.end() - 4, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()), entry.end() - 4,
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 void PosixDisk::removeLeftReplacements(const std::vector<std::string>& files) {

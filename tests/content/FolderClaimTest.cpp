@@ -43,9 +43,9 @@ TEST_F(FolderClaim, AFolderAnotherRunHoldsIsLeftAlone) {
     const Snapshot before = snapshot(content());
     FolderLock other;
     ASSERT_EQ(other.take(content()), FolderLock::Result::Taken);
-    for (const Args& arguments : {Args{"check", content()}, Args{"encrypt", content()},
-                                  Args{"import", dir / "cards.tsv", "--content", content(), "--module", "Grammar",
-                                       "--unit", "Stops"}}) {
+    for (const Args& arguments :
+         {Args{"check", content()}, Args{"encrypt", content()},
+          Args{"import", dir / "cards.tsv", "--content", content(), "--module", "Grammar", "--unit", "Stops"}}) {
         SCOPED_TRACE(arguments[0]);
         EXPECT_EQ(run(arguments), 1);
         EXPECT_EQ(output.err, content() +
@@ -60,20 +60,19 @@ TEST_F(FolderClaim, AFolderAnotherRunHoldsIsLeftAlone) {
 TEST_F(FolderClaim, OnlyTheNewFilesOfTheToolsOwnReplacementsGo) {
     makeFolder(content() + "/data");
     const std::vector<std::string> stale = {
-        ".modules.txt.Ab12Cd.new",         "..vantaro-content-undo.txt.Q3x9Zp.new",
-        "Grammar/.units.txt.Zz9Yy8.new",   "Grammar/.units.enc.Zz9Yy8.new",
-        "Grammar/.Commas.txt.Q3x9Zp.new",  "Grammar/.Commas.enc.000000.new",
+        ".modules.txt.Ab12Cd.new",       "..vantaro-content-undo.txt.Q3x9Zp.new", "Grammar/.units.txt.Zz9Yy8.new",
+        "Grammar/.units.enc.Zz9Yy8.new", "Grammar/.Commas.txt.Q3x9Zp.new",        "Grammar/.Commas.enc.000000.new",
     };
     const std::vector<std::string> others = {
-        "data/.user.txt.Ab12Cd.new",        // the drill program's
-        "data/.chart.txt.Ab12Cd.new",       // the chart's
-        "Grammar/.Notes.txt.Ab12Cd.new",    // no list names a unit Notes
-        ".modules.txt.Ab12C.new",           // not the name a replacement has
-        ".modules.txt.Ab12Cde.new",         //
-        ".modules.txt.Ab-2Cd.new",          //
-        "Grammar/.Commas.txt.Q3x9Zp.old",   //
-        "Grammar/Commas.txt.Q3x9Zp.new",    // not hidden
-        "Other/.units.txt.Ab12Cd.new",      // no module Other
+        "data/.user.txt.Ab12Cd.new",       // the drill program's
+        "data/.chart.txt.Ab12Cd.new",      // the chart's
+        "Grammar/.Notes.txt.Ab12Cd.new",   // no list names a unit Notes
+        ".modules.txt.Ab12C.new",          // not the name a replacement has
+        ".modules.txt.Ab12Cde.new",        //
+        ".modules.txt.Ab-2Cd.new",         //
+        "Grammar/.Commas.txt.Q3x9Zp.old",  //
+        "Grammar/Commas.txt.Q3x9Zp.new",   // not hidden
+        "Other/.units.txt.Ab12Cd.new",     // no module Other
     };
     makeFolder(content() + "/Other");
     for (const auto& name : stale) writeFile(content() + "/" + name, "half");

@@ -103,7 +103,8 @@ std::vector<Scenario> scenarios() {
              table(dir);
          },
          [](const TempFolder& dir) {
-             return Args{"import", dir / "cards.tsv", "--content", content(dir), "--module", "Times", "--unit", "Sevens"};
+             return Args{"import",   dir / "cards.tsv", "--content", content(dir),
+                         "--module", "Times",           "--unit",    "Sevens"};
          }},
         {"import over a unit",
          [=](const TempFolder& dir) {
@@ -111,11 +112,13 @@ std::vector<Scenario> scenarios() {
              table(dir);
          },
          [](const TempFolder& dir) {
-             return Args{"import",  dir / "cards.tsv", "--content", content(dir), "--module",
-                         "Maths",   "--unit",          "Sums",        "--replace"};
+             return Args{"import", dir / "cards.tsv", "--content", content(dir), "--module",
+                         "Maths",  "--unit",          "Sums",      "--replace"};
          }},
         {"encrypt", [](const TempFolder& dir) { smallContent(content(dir)); },
-         [](const TempFolder& dir) { return Args{"encrypt", content(dir)}; }},
+         [](const TempFolder& dir) {
+             return Args{"encrypt", content(dir)};
+         }},
         {"decrypt",
          [](const TempFolder& dir) {
              smallContent(content(dir));
@@ -123,7 +126,9 @@ std::vector<Scenario> scenarios() {
              ToolOutput output;
              if (runContentTool({"encrypt", content(dir)}, disk, "VTR", output) != 0) ADD_FAILURE() << output.err;
          },
-         [](const TempFolder& dir) { return Args{"decrypt", content(dir)}; }},
+         [](const TempFolder& dir) {
+             return Args{"decrypt", content(dir)};
+         }},
     };
 }
 

@@ -21,9 +21,15 @@ const Case kCases[] = {
     {"the last C0 code and DEL", "\x1f\x7f", "\\x1f\\x7f"},
     {"UTF-8 beyond ASCII stays", "caf\xC3\xA9 \xD0\x98 \xE2\x80\x93 \xF0\x9F\x98\x80",
      "caf\xC3\xA9 \xD0\x98 \xE2\x80\x93 \xF0\x9F\x98\x80"},
-    {"C1 controls in UTF-8", "a\xC2\x9B" "1m\xC2\x80\xC2\x9F", "a\\x9b1m\\x80\\x9f"},
+    {"C1 controls in UTF-8",
+     "a\xC2\x9B"
+     "1m\xC2\x80\xC2\x9F",
+     "a\\x9b1m\\x80\\x9f"},
     {"the first character after C1 stays", "\xC2\xA0\xC2\xA9", "\xC2\xA0\xC2\xA9"},
-    {"single bytes that a terminal could take for C1", "\x9B" "31m\x85", "\\x9b31m\\x85"},
+    {"single bytes that a terminal could take for C1",
+     "\x9B"
+     "31m\x85",
+     "\\x9b31m\\x85"},
     {"other bytes that are no UTF-8 stay", "caf\xE9 \xFF", "caf\xE9 \xFF"},
     {"a character cut short", "\xE2\x80", "\xE2\\x80"},
 };

@@ -12,8 +12,8 @@
 #include "platform/ShownText.h"
 #include "tools/content/ContentCheck.h"
 #include "tools/content/Export.h"
-#include "tools/content/FolderClaim.h"
 #include "tools/content/FolderCipher.h"
+#include "tools/content/FolderClaim.h"
 #include "tools/content/Import.h"
 
 namespace {
@@ -190,12 +190,50 @@ std::string contentToolUsage() {
            "       vantaro-content --help | --version\n";
 }
 
+std::string contentToolHelp() {
+    return contentToolUsage() +
+           "\n"
+           "Commands:\n"
+           "  check FOLDER    Reads the content folder as the drill program reads it and lists every\n"
+           "                  problem as FILE:LINE: error: or warning:, then a summary line.\n"
+           "                  Exit status 1 when there is an error.\n"
+           "                    vantaro-content check ~/lessons\n"
+           "  import TABLE    Makes a unit from a table saved as .tsv, .tab or .csv (the question in\n"
+           "                  column 1, the answer in column 2), and adds the unit to the module's\n"
+           "                  unit list and the module to modules.txt where they are missing.\n"
+           "                    vantaro-content import verbs.csv --header --content ~/lessons \\\n"
+           "                        --module Grammar --unit 'Verb forms' --aim 15\n"
+           "  export FOLDER   Writes a unit back as a table, to standard output or to FILE, and says\n"
+           "                  the import command that makes the unit again.\n"
+           "                    vantaro-content export ~/lessons --module Grammar --unit 'Verb forms' \\\n"
+           "                        -o verbs.csv\n"
+           "  encrypt FOLDER  Enciphers the whole content folder: ENCRYPT at the top of modules.txt,\n"
+           "                  every unit list and unit file from .txt to .enc.\n"
+           "                    vantaro-content encrypt ~/lessons\n"
+           "  decrypt FOLDER  Deciphers an enciphered content folder back to .txt files.\n"
+           "                    vantaro-content decrypt ~/lessons\n"
+           "\n"
+           "Options:\n"
+           "  --module NAME, --unit NAME  the module and the unit, as the lists name them\n"
+           "  --content FOLDER            the content folder of import (the current folder by default)\n"
+           "  --aim N                     line 1 of the unit file, the aim (0 by default)\n"
+           "  --format tsv|csv            the table's format where its name does not tell it\n"
+           "  --header                    the table's first row names the columns\n"
+           "  --norand                    the unit is drilled in the table's order\n"
+           "  --noskip                    the unit hides Remove\n"
+           "  --replace                   import writes over a unit that exists\n"
+           "  -o FILE                     where export writes the table\n"
+           "\n"
+           "Each command writes its files whole or not at all; a run ended midway is undone by the\n"
+           "next run on the folder. See man vantaro-content.\n";
+}
+
 namespace {
 
 int runCommand(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output,
                std::string& table) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        output.out += contentToolUsage();
+        output.out += contentToolHelp();
         return 0;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {

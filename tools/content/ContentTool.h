@@ -15,4 +15,7 @@ struct ToolOutput {
 // status: 0 done, 1 problems found or nothing done, 2 a wrong command line.
 int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output);
 
+// The synopsis, shown after a wrong command line too.
 std::string contentToolUsage();
+// --help: the synopsis, what each command does with an example, and the options.
+std::string contentToolHelp();

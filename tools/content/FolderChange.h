@@ -12,7 +12,7 @@ class Disk;
 //
 // Before the first file changes, what undoes the change is written to a hidden file in the
 // content folder (every file's lines before it, or that it was not there), and removed once the
-// change is done or undone. A run ended midway (killed, the power gone) leaves it behind, and
+// change is done or undone. A run ended midway (killed) leaves it behind, and
 // the next run undoes the change from it (undoCutOffChange).
 class FolderChange {
 public:

@@ -6,7 +6,7 @@
 class Disk;
 
 // One run of the content tool on its content folder: the folder held against every other run
-// while this lives, and what a run ended midway (killed, the power gone) left there put right
+// while this lives, and what a run ended midway (killed) left there put right
 // first: its change undone, and the hidden new files of the tool's replacements removed (those
 // of modules.txt, of the unit lists and of the unit files the lists name; nothing another
 // program writes). A folder that cannot be held (not there yet, or on a file system without
