@@ -106,6 +106,7 @@ TEST_F(FolderClaim, AChangeCutOffIsUndoneFromItsRecord) {
 }
 
 TEST_F(FolderClaim, ARecordThatCannotBeReadIsNamedAndNothingIsChanged) {
+    writeFile(dir / "cards.tsv", "q\ta\r\n");
     struct Case {
         const char* what;
         std::vector<std::string> lines;
@@ -116,6 +117,18 @@ TEST_F(FolderClaim, ARecordThatCannotBeReadIsNamedAndNothingIsChanged) {
         {"too few lines", {"vantaro-content: how to undo a change under way", "file modules.txt", "lines 5", "end"}, 3},
         {"an unknown form", {"vantaro-content: how to undo a change under way", "file modules.txt", "gone", "end"}, 3},
         {"no file line", {"vantaro-content: how to undo a change under way", "none", "end"}, 2},
+        // Only the files the tool writes: nothing outside the folder, nothing else in it.
+        {"a file outside", {"vantaro-content: how to undo a change under way", "file ../cards.tsv", "none", "end"}, 2},
+        {"a file deeper",
+         {"vantaro-content: how to undo a change under way", "file Grammar/x/y.txt", "none", "end"},
+         2},
+        {"a path from the root",
+         {"vantaro-content: how to undo a change under way", "file /etc/x.txt", "none", "end"},
+         2},
+        {"another kind of file",
+         {"vantaro-content: how to undo a change under way", "file Grammar/a.skp", "none", "end"},
+         2},
+        {"the folder itself", {"vantaro-content: how to undo a change under way", "file Grammar/..", "none", "end"}, 2},
         {"lines after the end", {"vantaro-content: how to undo a change under way", "end", "file x"}, 2},
     };
     for (const Case& c : cases) {
@@ -128,6 +141,7 @@ TEST_F(FolderClaim, ARecordThatCannotBeReadIsNamedAndNothingIsChanged) {
                                   "read; check the folder and remove the record.\n");
         EXPECT_EQ(output.out, "");
         EXPECT_EQ(snapshot(content()), before);
+        EXPECT_EQ(readFile(dir / "cards.tsv"), "q\ta\r\n");
     }
 }
 

@@ -92,6 +92,8 @@ struct Scenario {
     std::function<Args(const TempFolder&)> command;
 };
 
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
+
 std::string content(const TempFolder& dir) { return dir / "content"; }
 
 std::vector<Scenario> scenarios() {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "files/FileLines.h"
+#include "files/SafeNames.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
 #include "tools/content/ContentFolder.h"
@@ -25,6 +26,20 @@ std::string inFolder(const std::string& root, const std::string& path) {
     return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
 }
 
+// A path the record may name: modules.txt, or a list or unit file in a module's folder. Nothing
+// else, so that a record planted in a folder cannot reach outside it or other files in it.
+bool isContentFile(const std::string& path) {
+    if (path == "modules.txt") return true;
+    const std::size_t slash = path.find('/');
+    if (slash == std::string::npos) return false;
+    const std::string module = path.substr(0, slash);
+    const std::string file = path.substr(slash + 1);
+    const auto endsWith = [&](const char* ext) {
+        return file.size() > 4 && file.compare(file.size() - 4, 4, ext) == 0;
+    };
+    return isSafeName(module) && isSafeName(file) && (endsWith(".txt") || endsWith(".enc"));
+}
+
 ProgramError unreadable(const std::string& record, int line) {
     return ProgramError::content(record, line,
                                  "This record of a change that vantaro-content did not finish cannot be read; "
@@ -38,7 +53,8 @@ std::vector<Before> readRecord(Disk& disk, const std::string& root, const std::s
     auto at = [&] { return static_cast<int>(i + 1); };
     if (lines.empty() || lines[0] != kTitle) throw unreadable(record, 1);
     for (i = 1; i < lines.size() && lines[i] != "end";) {
-        if (lines[i].rfind("file ", 0) != 0 || i + 1 >= lines.size()) throw unreadable(record, at());
+        if (lines[i].rfind("file ", 0) != 0 || !isContentFile(lines[i].substr(5)) || i + 1 >= lines.size())
+            throw unreadable(record, at());
         Before b{joinPath(root, lines[i].substr(5)), std::nullopt};
         const std::string& form = lines[++i];
         ++i;
