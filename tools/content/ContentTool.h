@@ -5,7 +5,8 @@
 class Disk;
 
 // What the content tool says: standard output (the report of check, a table exported without
-// -o) and standard error (problems that stop a command, notes).
+// -o) and standard error (problems that stop a command, notes). Messages show control characters
+// escaped (shownLines); an exported table is as it is.
 struct ToolOutput {
     std::string out;
     std::string err;
