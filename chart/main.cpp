@@ -24,12 +24,14 @@
 #include "files/NumberForms.h"
 #include "platform/PosixDisk.h"
 #include "platform/ProgramError.h"
+#include "platform/ShownText.h"
 #include "platform/qt/QtBoxes.h"
 #include "platform/qt/QtText.h"
 
 namespace {
 
-void complain(const std::string& text) { std::fprintf(stderr, "vantaro-chart: %s\n", text.c_str()); }
+// Messages carry names from the log and the command line: controls in them are shown escaped.
+void complain(const std::string& text) { std::fprintf(stderr, "vantaro-chart: %s\n", shownLines(text).c_str()); }
 
 // A name from the command line as text, as the log's names are read.
 std::optional<std::string> logName(const std::optional<std::string>& arg) {
@@ -120,7 +122,8 @@ int noteCommand(const chart::Options& o, const chart::LoadedLog& log) {
         complain("cannot write " + file.path + ": " + e.description());
         return 1;
     }
-    std::printf("%s: %s for %s / %s\n", chart::kNotesFileName, done.c_str(), pair->module.c_str(), pair->unit.c_str());
+    std::printf("%s: %s for %s / %s\n", chart::kNotesFileName, shownText(done).c_str(), shownText(pair->module).c_str(),
+                shownText(pair->unit).c_str());
     return 0;
 }
 

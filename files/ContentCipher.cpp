@@ -5,6 +5,7 @@
 #include "files/LineCipher.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
+#include "platform/ShownText.h"
 #include "platform/TextCode.h"
 
 namespace {
@@ -105,6 +106,8 @@ int runCipherTool(const std::vector<std::string>& arguments, Disk& disk, const s
             message += ": ";
         }
         message += e.description();
+        // File names and the line's text come from outside: no control reaches the terminal.
+        message = shownLines(message);
         return 1;
     }
 }

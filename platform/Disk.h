@@ -90,4 +90,10 @@ public:
     // replacements a program killed midway left there. A disk without real folders has nothing
     // to take.
     virtual bool claimDataFolder(const std::string& /*datafolder*/) { return true; }
+
+    // Removes what replacements of these files left beside them when a program ended midway:
+    // their new files, hidden and named after the file, never committed nor removed. Only those
+    // of the files named, and only by the exact name a replacement's new file has. A disk
+    // without real folders has none.
+    virtual void removeLeftReplacements(const std::vector<std::string>& /*files*/) {}
 };

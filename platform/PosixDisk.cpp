@@ -10,8 +10,10 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -708,4 +710,35 @@ const char* diskOpName(DiskOp op) {
             return "finishClose";
     }
     return "?";
+}
+
+bool isReplacementOf(const std::string& entry, const std::string& fileName) {
+    // ".<file>.<six letters or digits>.new", as replacementName makes it.
+    const std::string head = "." + fileName + ".";
+    if (entry.size() != head.size() + 6 + 4 || entry.compare(0, head.size(), head) != 0 || !endsWith(entry, ".new"))
+        return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()), entry.end() - 4,
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void PosixDisk::removeLeftReplacements(const std::vector<std::string>& files) {
+    std::map<std::string, std::vector<std::string>> byFolder;
+    for (const auto& path : files) byFolder[parentOf(path)].push_back(nameOf(path));
+    for (const auto& [folder, names] : byFolder) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) continue;
+        std::vector<std::string> left;
+        while (dirent* e = ::readdir(dir)) {
+            const std::string entry = e->d_name;
+            if (std::none_of(names.begin(), names.end(),
+                             [&](const std::string& name) { return isReplacementOf(entry, name); }))
+                continue;
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+                left.push_back(entry);
+        }
+        ::closedir(dir);
+        // One that cannot go stays hidden beside its file, as it was; it changes nothing read.
+        for (const auto& entry : left) sys_.unlink((folder + "/" + entry).c_str());
+    }
 }

@@ -44,6 +44,7 @@ public:
     int beginClose(int file) override;
     void finishClose(int ticket) override;
     bool claimDataFolder(const std::string& datafolder) override;
+    void removeLeftReplacements(const std::vector<std::string>& files) override;
     // Every replacement still being flushed made the file, errors dropped: for the end of the
     // process, so that no replacement asked for is lost.
     void finishPendingCloses() noexcept;
@@ -100,6 +101,9 @@ private:
 // Whether a file name is that of a replacement's new file, or of one this program wrote before
 // it made them under unique names: what a program killed midway may leave behind.
 bool isReplacementName(const std::string& name);
+
+// Whether a folder entry is the new file of a replacement of the file of that name (no folder).
+bool isReplacementOf(const std::string& entry, const std::string& fileName);
 
 // The error number for an errno of an operation on path.
 int errorNumberFor(int err, const std::string& path);

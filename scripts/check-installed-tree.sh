@@ -105,6 +105,13 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
     else
         fail "man -l $name.1: $(head -5 "$work/warnings")"
     fi
+    # SEE ALSO names every other program of the package.
+    sed -n '/^SEE ALSO/,/^[A-Z]/p' "$work/page" >"$work/see-also"
+    for other in "$prefix"/bin/*; do
+        other=$(basename "$other")
+        [ "$other" = "$name" ] || grep -Eq "(^|[ ,])$other\(1\)" "$work/see-also" ||
+            fail "man -l $name.1: SEE ALSO does not name $other(1)"
+    done
 done
 
 # --- The installed programs.

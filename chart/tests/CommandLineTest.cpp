@@ -175,6 +175,32 @@ TEST(CommandLine, NoteCommandsSayWhatIsWrongAndWriteNothing) {
     }
 }
 
+// A log whose names hold ESC and BEL: the messages on standard error and output show them escaped.
+TEST(CommandLine, ControlCharactersInMessagesAreShownEscaped) {
+    TempFolder t;
+    makeFolder(t / "data");
+    writeFile(t / "data/record.txt", "Ann-Mon-10-05-2026-16:08:18-\x1b]0;x\x07Red-\x1b[2JUnit-59-16-12-1-1\r\n");
+    const auto raw = [](const QString& said) {
+        const std::string bytes = said.toStdString();
+        return std::count_if(bytes.begin(), bytes.end(), [](char c) { return c != '\n' && c >= 0 && c < 0x20; });
+    };
+    ChartRun unknownPair =
+        runChart({q(t.path()), QStringLiteral("--module"), QStringLiteral("Nope"), QStringLiteral("--unit"),
+                  QStringLiteral("Nope"), QStringLiteral("--csv"), q(t / "x.csv")});
+    EXPECT_EQ(unknownPair.exitCode, 1);
+    EXPECT_TRUE(unknownPair.err.contains(QStringLiteral("the log holds:\n  \\x1b]0;x\\x07Red / \\x1b[2JUnit")))
+        << unknownPair.err.toStdString();
+    EXPECT_EQ(raw(unknownPair.err), 0) << unknownPair.err.toStdString();
+
+    ChartRun phase =
+        runChart({q(t.path()), QStringLiteral("--add-phase"), QStringLiteral("2026-10-19"),
+                  q("\x07"
+                    "Bell"),
+                  QStringLiteral("--module"), q("\x1b]0;x\x07Red"), QStringLiteral("--unit"), q("\x1b[2JUnit")});
+    EXPECT_TRUE((phase.out + phase.err).contains(QStringLiteral("\\x07"))) << (phase.out + phase.err).toStdString();
+    EXPECT_EQ(raw(phase.out) + raw(phase.err), 0) << (phase.out + phase.err).toStdString();
+}
+
 TEST(CommandLine, ClassTableAsCsv) {
     TempFolder t;
     chart::testing::writeClassFolder(t.path(), 10, "VTR");

@@ -55,6 +55,7 @@ public:
     void finishClose(int ticket) override;
     // Passed on as it is: no fault is injected into the start's claim.
     bool claimDataFolder(const std::string& datafolder) override { return real_.claimDataFolder(datafolder); }
+    void removeLeftReplacements(const std::vector<std::string>& files) override { real_.removeLeftReplacements(files); }
 
 private:
     // Counts the operation and throws the fault chosen for it, or gives its number when the

@@ -29,8 +29,24 @@ protected:
 
 TEST_F(ContentTool, HelpAndVersion) {
     EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_EQ(output.out, contentToolUsage());
+    EXPECT_EQ(output.out, contentToolHelp());
+    EXPECT_EQ(output.out.rfind(contentToolUsage() + "\n", 0), 0u);
     EXPECT_EQ(output.out.rfind("usage: vantaro-content ", 0), 0u);
+    // Each command: what it does, and an example of it.
+    for (const std::string command :
+         {"check FOLDER", "import TABLE", "export FOLDER", "encrypt FOLDER", "decrypt FOLDER"}) {
+        SCOPED_TRACE(command);
+        const std::size_t at = output.out.find("\n  " + command + "  ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string example =
+            "\n                    vantaro-content " + command.substr(0, command.find(' ')) + " ";
+        EXPECT_NE(output.out.find(example, at), std::string::npos);
+        std::size_t next = at + 1;  // the next command's entry, or the blank line after the last
+        while ((next = output.out.find('\n', next + 1)) != std::string::npos &&
+               output.out.compare(next, 3, "\n  ") == 0 && output.out[next + 3] == ' ') {
+        }
+        EXPECT_LT(output.out.find(example, at), next);
+    }
     EXPECT_EQ(run({"-h"}), 0);
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(output.out, std::string("vantaro-content ") + kVantaroVersion + "\n");
@@ -188,6 +204,47 @@ TEST_F(ContentTool, EncryptAndDecryptSayWhatTheyDid) {
     EXPECT_EQ(run({"decrypt", content()}), 0);
     EXPECT_EQ(output.out, "Deciphered " + content() + ": 3 modules, 12 files.\n");
     EXPECT_EQ(snapshot(content()), snapshot(VANTARO_SAMPLE "/plain"));
+}
+
+// Names and lines from the folder and the command line holding ESC and BEL: every command's
+// messages show them escaped, and no other control reaches the terminal.
+TEST_F(ContentTool, ControlCharactersInMessagesAreShownEscaped) {
+    const std::string evil = "\x1b]0;owned\x07\x1b[2JRed";
+    const std::string shown = "\\x1b]0;owned\\x07\\x1b[2JRed";
+    writeFile(dir / "cards.tsv", "q\ta\r\n");
+    struct Case {
+        const char* what;
+        std::string modules;  // modules.txt, when there is one
+        Args arguments;
+        int status;
+        std::string says;  // on standard output or error
+    } cases[] = {
+        {"check", evil + "\r\n", {"check", content()}, 1, "The module folder \"" + shown + "\" does not exist."},
+        {"import",
+         "",
+         {"import", dir / "cards.tsv", "--content", content(), "--module", evil, "--unit", "U"},
+         0,
+         "Wrote " + content() + "/" + shown + "/U.txt: 1 frame."},
+        {"export",
+         "Maths\r\n",
+         {"export", content(), "--module", "Maths", "--unit", evil},
+         1,
+         content() + "/Maths/" + shown + ".txt: error:"},
+        {"encrypt", evil + "\r\n", {"encrypt", content()}, 1, content() + "/" + shown + "/units.txt"},
+        {"decrypt", "ENCRYPT\r\n" + evil + "\r\n", {"decrypt", content()}, 1, content() + "/" + shown + "/units.enc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(content());
+        if (!c.modules.empty()) {
+            makeFolder(content());
+            writeFile(content() + "/modules.txt", c.modules);
+        }
+        EXPECT_EQ(run(c.arguments), c.status);
+        const std::string said = output.out + output.err;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        for (char byte : said) EXPECT_TRUE(byte == '\n' || static_cast<unsigned char>(byte) >= 0x20) << said;
+    }
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(FolderCipher, AFailureAtAnyStepLeavesTheFolderExactlyAsItWas) {
             FaultyDisk counting(real);
             run(direction, counting);
             calls = counting.calls();
-            EXPECT_EQ(counting.count(DiskOp::DeleteFile), 12);
+            EXPECT_EQ(counting.count(DiskOp::DeleteFile), 12 + 1);  // the files moved, and the record of the change
         }
         EXPECT_EQ(snapshot(folder()), snapshot(target));
         std::filesystem::remove_all(folder());

@@ -180,6 +180,14 @@ TEST_F(ContentCipherFiles, AMissingInputOrOutputFolderIsNamed) {
     EXPECT_EQ(message, "vantaro-cipher: " + (temp / "no/such/out.enc") + ": Path not found");
 }
 
+// A file name holding ESC and BEL reaches the terminal escaped.
+TEST_F(ContentCipherFiles, ControlCharactersInTheMessageAreShownEscaped) {
+    EXPECT_EQ(run({"encrypt", temp / "\x1b]0;x\x07\x1b[2Jnone.txt", out()}), 1);
+    EXPECT_EQ(message, "vantaro-cipher: " + (temp / "\\x1b]0;x\\x07\\x1b[2Jnone.txt") + ": File not found");
+    EXPECT_EQ(message.find('\x1b'), std::string::npos);
+    EXPECT_EQ(message.find('\x07'), std::string::npos);
+}
+
 TEST_F(ContentCipherFiles, AFailedWriteKeepsTheOldOutput) {
     writeFile(in(), "a\r\nb\r\nc\r\n");
     writeFile(out(), "old\r\n");

@@ -9,10 +9,12 @@
 #include "files/FileLines.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
+#include "platform/ShownText.h"
 #include "platform/TextCode.h"
 #include "tools/content/ContentCheck.h"
 #include "tools/content/Export.h"
 #include "tools/content/FolderCipher.h"
+#include "tools/content/FolderClaim.h"
 #include "tools/content/Import.h"
 
 namespace {
@@ -154,6 +156,7 @@ int runImport(const std::vector<std::string>& arguments, Disk& disk, const std::
     r.norand = w.has("--norand");
     r.noskip = w.has("--noskip");
     r.replace = w.has("--replace");
+    const FolderClaim claim(disk, r.content, key, output.err);
     const ImportResult result = importTable(disk, key, r);
     output.out += "Wrote " + result.unitFile + ": " + plural(result.frames, "frame", "frames") +
                   (result.encrypted ? ", enciphered" : "") + ".\n";
@@ -162,7 +165,8 @@ int runImport(const std::vector<std::string>& arguments, Disk& disk, const std::
     return 0;
 }
 
-int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output,
+              std::string& table) {
     const Words w = wordsOf(arguments, {"--module", "--unit", "--format", "-o"}, {"--header"}, "folder");
     ExportRequest r;
     r.content = w.positional[0];
@@ -171,13 +175,14 @@ int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::
     const std::optional<std::string> file = w.value("-o");
     r.format = formatFor(w, file.value_or(""), false);
     r.header = w.has("--header");
+    const FolderClaim claim(disk, r.content, key, output.err);
     const ExportResult result = exportTable(disk, key, r);
     for (const auto& warning : result.warnings) output.err += result.unitFile + ": warning: " + warning + "\n";
     if (file) {
         writeFileLines(disk, *file, result.records);
         output.out += "Wrote " + *file + ": " + plural(result.frames, "row", "rows") + ".\n";
     } else {
-        for (const auto& record : result.records) output.out += record + "\r\n";
+        for (const auto& record : result.records) table += record + "\r\n";
     }
     output.err += std::string(kName) + ": note: to make the unit again: " + kName + " import " +
                   shellWord(file.value_or("TABLE")) + " --content " + shellWord(r.content) + " --module " +
@@ -195,6 +200,7 @@ int runExport(const std::vector<std::string>& arguments, Disk& disk, const std::
 int runCipher(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output,
               CipherDirection direction) {
     const Words w = wordsOf(arguments, {}, {}, "folder");
+    const FolderClaim claim(disk, w.positional[0], key, output.err);
     const FolderCipherResult result = cipherFolder(disk, w.positional[0], direction, key);
     output.out += std::string(direction == CipherDirection::Encipher ? "Enciphered " : "Deciphered ") +
                   w.positional[0] + ": " + plural(result.modules, "module", "modules") + ", " +
@@ -204,6 +210,7 @@ int runCipher(const std::vector<std::string>& arguments, Disk& disk, const std::
 
 int runCheck(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
     const Words w = wordsOf(arguments, {}, {"--will-encrypt"}, "folder");
+    const FolderClaim claim(disk, w.positional[0], key, output.err);
     CheckOptions options;
     options.willEncrypt = w.has("--will-encrypt");
     const CheckReport report = checkContent(disk, key, w.positional[0], options);
@@ -214,7 +221,7 @@ int runCheck(const std::vector<std::string>& arguments, Disk& disk, const std::s
 }  // namespace
 
 std::string contentToolUsage() {
-    return "usage: vantaro-content check FOLDER\n"
+    return "usage: vantaro-content check FOLDER [--will-encrypt]\n"
            "       vantaro-content import TABLE --module NAME --unit NAME [--content FOLDER] [--aim N]\n"
            "                              [--format tsv|csv] [--header] [--norand] [--noskip] [--replace]\n"
            "       vantaro-content export FOLDER --module NAME --unit NAME [--format tsv|csv] [--header] [-o FILE]\n"
@@ -223,9 +230,51 @@ std::string contentToolUsage() {
            "       vantaro-content --help | --version\n";
 }
 
-int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+std::string contentToolHelp() {
+    return contentToolUsage() +
+           "\n"
+           "Commands:\n"
+           "  check FOLDER    Reads the content folder as the drill program reads it and lists every\n"
+           "                  problem as FILE:LINE: error: or warning:, then a summary line.\n"
+           "                  Exit status 1 when there is an error.\n"
+           "                    vantaro-content check ~/lessons\n"
+           "  import TABLE    Makes a unit from a table saved as .tsv, .tab or .csv (the question in\n"
+           "                  column 1, the answer in column 2), and adds the unit to the module's\n"
+           "                  unit list and the module to modules.txt where they are missing.\n"
+           "                    vantaro-content import verbs.csv --header --content ~/lessons \\\n"
+           "                        --module Grammar --unit 'Verb forms' --aim 15\n"
+           "  export FOLDER   Writes a unit back as a table, to standard output or to FILE, and says\n"
+           "                  the import command that makes the unit again.\n"
+           "                    vantaro-content export ~/lessons --module Grammar --unit 'Verb forms' \\\n"
+           "                        -o verbs.csv\n"
+           "  encrypt FOLDER  Enciphers the whole content folder: ENCRYPT at the top of modules.txt,\n"
+           "                  every unit list and unit file from .txt to .enc.\n"
+           "                    vantaro-content encrypt ~/lessons\n"
+           "  decrypt FOLDER  Deciphers an enciphered content folder back to .txt files.\n"
+           "                    vantaro-content decrypt ~/lessons\n"
+           "\n"
+           "Options:\n"
+           "  --module NAME, --unit NAME  the module and the unit, as the lists name them\n"
+           "  --content FOLDER            the content folder of import (the current folder by default)\n"
+           "  --aim N                     line 1 of the unit file, the aim (0 by default)\n"
+           "  --format tsv|csv            the table's format where its name does not tell it\n"
+           "  --header                    the table's first row names the columns\n"
+           "  --norand                    the unit is drilled in the table's order\n"
+           "  --noskip                    the unit hides Remove\n"
+           "  --replace                   import writes over a unit that exists\n"
+           "  --will-encrypt              check notes the lines of plain content the cipher cannot take\n"
+           "  -o FILE                     where export writes the table\n"
+           "\n"
+           "Each command writes its files whole or not at all; a run ended midway is undone by the\n"
+           "next run on the folder. See man vantaro-content.\n";
+}
+
+namespace {
+
+int runCommand(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output,
+               std::string& table) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        output.out += contentToolUsage();
+        output.out += contentToolHelp();
         return 0;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
@@ -237,7 +286,7 @@ int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const 
         const std::string& command = arguments[0];
         if (command == "check") return runCheck(arguments, disk, key, output);
         if (command == "import") return runImport(arguments, disk, key, output);
-        if (command == "export") return runExport(arguments, disk, key, output);
+        if (command == "export") return runExport(arguments, disk, key, output, table);
         if (command == "encrypt") return runCipher(arguments, disk, key, output, CipherDirection::Encipher);
         if (command == "decrypt") return runCipher(arguments, disk, key, output, CipherDirection::Decipher);
         throw UsageError{"unknown command " + command + "."};
@@ -248,4 +297,17 @@ int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const 
         output.err += describe(e);
         return 1;
     }
+}
+
+}  // namespace
+
+int runContentTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
+    // Messages carry names and lines from the files and the command line; a table exported to
+    // standard output is data and goes as it is.
+    ToolOutput said;
+    std::string table;
+    const int code = runCommand(arguments, disk, key, said, table);
+    output.out += shownLines(said.out) + table;
+    output.err += shownLines(said.err);
+    return code;
 }

@@ -92,7 +92,7 @@ FolderCipherResult cipherFolder(Disk& disk, const std::string& folder, CipherDir
     if (encipher) list.insert(list.begin(), "ENCRYPT");
     if (mark && !list.empty()) list[0].insert(0, kByteOrderMark);
 
-    FolderChange change;
+    FolderChange change(folder);
     for (const Move& m : moves) change.write(m.to, m.after);
     change.write(modules.path, list, modules.stored);
     for (const Move& m : moves) change.remove(m.from, m.before);

@@ -163,7 +163,7 @@ ImportResult importTable(Disk& disk, const std::string& key, const ImportRequest
     const TracedUnit made = traced(rows, request.table, aim, request.norand, request.noskip);
 
     const std::string& folder = request.content;
-    FolderChange change;
+    FolderChange change(folder);
     const bool folderExists = disk.entryExists(folder);
     if (!folderExists) change.createFolder(folder);
     const ModuleListFile modules = folderExists ? readModuleListFile(disk, folder) : ModuleListFile{};
