@@ -85,10 +85,11 @@ public:
     }
     virtual void finishClose(int /*ticket*/) {}
 
-    // Takes the chosen data folder for this program, at the start: false when another program
-    // has it. A disk of real folders then refuses links in its data subfolder and removes what
-    // replacements a program killed midway left there. A disk without real folders has nothing
-    // to take.
+    // Takes the chosen data folder's data subfolder for this program, at the start: false when
+    // another program has it. What is held is the folder itself, wherever links lead, so two
+    // paths to it meet; a data subfolder not there yet is taken when createFolder makes it. A disk
+    // of real folders then refuses links inside data and removes what replacements of its own
+    // files a program killed midway left there. A disk without real folders has nothing to take.
     virtual bool claimDataFolder(const std::string& /*datafolder*/) { return true; }
 
     // Removes what replacements of these files left beside them when a program ended midway:

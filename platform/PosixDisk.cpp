@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +11,10 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -162,17 +164,69 @@ std::string replacementName(const std::string& path) {
 constexpr int kNewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
 
 // A new file made exclusively under a unique name beside path: its descriptor and name, or -1
-// with errno set.
+// with errno set. It is locked while it is written (the lock goes with its descriptor), so that
+// no other program takes it for one left behind.
 int makeNewFile(SystemCalls& sys, const std::string& path, std::string& temp) {
     for (int tries = 0; tries < 100; ++tries) {
         temp = replacementName(path);
         int fd = sys.open(temp.c_str(), kNewFileFlags, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) {
+            // Where the file system keeps no locks, none is held, and no other program can tell
+            // that the file is left behind either.
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST) return fd;
     }
     return -1;
 }
 
+// The one file of data that the drill program replaces; its removal lists and record logs grow
+// by appends only.
+constexpr const char* kUserFileName = "user.txt";
+
+// How long the new file of a replacement stays unchanged before a program other than its writer
+// may take it for left behind: its writer locks it only just after making it.
+constexpr std::chrono::minutes kStaleAfter{10};
+
+// Removes the new files that replacements of file in folder left behind (and the one of the
+// program before, with its fixed name, where asked): plain files, none a link or a pipe, that
+// nobody has locked and, with a minAge, that stayed unchanged for that long. Where the file system
+// keeps no locks, nothing shows that their writer is gone, and they stay.
+void removeStaleReplacements(SystemCalls& sys, const std::string& folder, const std::string& file, bool fixedName,
+                             std::chrono::seconds minAge) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (isReplacementOf(name, file) || (fixedName && name == file + ".new")) names.push_back(name);
+    }
+    const std::time_t now = std::time(nullptr);
+    for (const auto& name : names) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        const int fd = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Removed while this program holds its lock: no writer can take it meanwhile.
+        auto oldEnough = [&] { return minAge.count() == 0 || now - st.st_mtime >= minAge.count(); };
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && oldEnough() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            sys.unlink((folder + "/" + name).c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
+
+bool isReplacementOf(const std::string& name, const std::string& file) {
+    const std::size_t size = file.size();
+    if (name.size() != size + 12 || name[0] != '.' || name.compare(1, size, file) != 0 || name[size + 1] != '.')
+        return false;
+    const auto letters = name.begin() + static_cast<std::ptrdiff_t>(size + 2);
+    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    return std::all_of(letters, letters + 6, isLetter) && endsWith(name, ".new");
+}
 
 bool isReplacementName(const std::string& name) {
     // ".<file>.<six letters>.new", or "<file>.new" of the program before.
@@ -227,28 +281,39 @@ bool PosixDisk::insideData(const std::string& path) const {
     return !dataFolder_.empty() && path.compare(0, dataFolder_.size(), dataFolder_) == 0;
 }
 
+bool PosixDisk::isDataFolder(const std::string& path) const {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return !dataFolder_.empty() && folder.size() + 1 == dataFolder_.size() &&
+           dataFolder_.compare(0, folder.size(), folder) == 0;
+}
+
 bool PosixDisk::claimDataFolder(const std::string& datafolder) {
-    const FolderLock::Result lock = lock_.take(datafolder);
-    if (lock == FolderLock::Result::Busy) return false;
     dataFolder_ = datafolder;
     if (dataFolder_.empty() || dataFolder_.back() != '/') dataFolder_ += '/';
     dataFolder_ += "data/";
-    // Only a folder this program holds is cleared: where no lock can be taken, another
-    // program's replacement may be under way.
-    if (lock != FolderLock::Result::Taken) return true;
+    if (lockDataFolder() != FolderLock::Result::Busy) return true;
+    dataFolder_.clear();
+    return false;
+}
+
+FolderLock::Result PosixDisk::lockDataFolder() {
+    // The lock is on data itself, opened through whatever links lead to it, so that every way to
+    // one folder meets at it. A data folder not there yet holds no lock until it is made.
     const std::string folder = dataFolder_.substr(0, dataFolder_.size() - 1);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return true;
-    std::vector<std::string> stale;
-    while (dirent* e = ::readdir(dir)) {
-        struct stat st {};
-        if (isReplacementName(e->d_name) && ::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode))
-            stale.emplace_back(e->d_name);
+    const FolderLock::Result lock = lock_.take(folder);
+    // Only a folder this program holds is cleared, and only of what this program replaces: where
+    // no lock can be taken, another program's replacement may be under way, and the chart's notes
+    // are the chart's own.
+    if (lock == FolderLock::Result::Taken) {
+        removeStaleReplacements(sys_, folder, kUserFileName, true, std::chrono::seconds(0));
+        swept_.insert(dataFolder_ + kUserFileName);
     }
-    ::closedir(dir);
-    for (const auto& name : stale) sys_.unlink((dataFolder_ + name).c_str());
-    return true;
+    return lock;
+}
+
+void PosixDisk::sweepOnce(const std::string& path) {
+    if (swept_.insert(path).second) removeStaleReplacements(sys_, parentOf(path), nameOf(path), false, kStaleAfter);
 }
 
 void PosixDisk::attributes(const std::string& path) {
@@ -282,6 +347,10 @@ void PosixDisk::createFolder(const std::string& path) {
         ::rmdir(path.c_str());
         fail(err, path);
     }
+    // The claimed data folder, made only now: taken before anything is written into it. Another
+    // program that took it in between has it; this one writes nothing there.
+    if (isDataFolder(path) && lockDataFolder() == FolderLock::Result::Busy)
+        throw ProgramError::of(errnum::PathFileAccess);
 }
 
 void PosixDisk::deleteFile(const std::string& path) {
@@ -364,6 +433,7 @@ int PosixDisk::open(const std::string& path, OpenMode mode) {
                 }
             }
             last_ = nullptr;
+            sweepOnce(path);
             f.fd = makeNewFile(sys_, path, f.tempPath);
             if (f.fd < 0) {
                 f.tempPath.clear();
@@ -710,15 +780,6 @@ const char* diskOpName(DiskOp op) {
             return "finishClose";
     }
     return "?";
-}
-
-bool isReplacementOf(const std::string& entry, const std::string& fileName) {
-    // ".<file>.<six letters or digits>.new", as replacementName makes it.
-    const std::string head = "." + fileName + ".";
-    if (entry.size() != head.size() + 6 + 4 || entry.compare(0, head.size(), head) != 0 || !endsWith(entry, ".new"))
-        return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head.size()), entry.end() - 4,
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 void PosixDisk::removeLeftReplacements(const std::vector<std::string>& files) {

@@ -2,6 +2,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/Disk.h"
@@ -16,7 +17,12 @@
 // Only regular files are opened, never blocking (a named pipe is refused, not waited for).
 // Files to write, and every file inside the data folder claimed, are opened without following
 // a link. A replacement is written to a new file made exclusively under a unique name beside
-// the old one, synced, renamed over it, and the folder synced.
+// the old one, locked while it is written, synced, renamed over it, and the folder synced.
+//
+// The first replacement of a path removes the new files that earlier replacements of that path
+// left behind when their program was killed: only those no program has locked and that nobody
+// changed for minutes, so that another program's replacement under way stays. A program thus
+// removes only the stale files of the files it writes itself.
 class PosixDisk : public Disk {
 public:
     explicit PosixDisk(SystemCalls& sys = systemCalls()) : sys_(sys) {}
@@ -84,6 +90,10 @@ private:
     int remakeNewFile(OpenFile& f);
     void dropNewFile(OpenFile& f) noexcept;
     bool insideData(const std::string& path) const;
+    bool isDataFolder(const std::string& path) const;
+    FolderLock::Result lockDataFolder();
+    // Once per path: the stale new files of its replacements removed.
+    void sweepOnce(const std::string& path);
 
     SystemCalls& sys_;
 
@@ -94,16 +104,17 @@ private:
     int nextNumber_ = 1;
     int lastNumber_ = 0;  // the file last found, and where it is in files_
     OpenFile* last_ = nullptr;
-    FolderLock lock_;
+    FolderLock lock_;         // on the data subfolder itself, wherever links lead
     std::string dataFolder_;  // the claimed data folder's data subfolder, with its separator
+    std::set<std::string> swept_;
 };
 
 // Whether a file name is that of a replacement's new file, or of one this program wrote before
 // it made them under unique names: what a program killed midway may leave behind.
 bool isReplacementName(const std::string& name);
-
-// Whether a folder entry is the new file of a replacement of the file of that name (no folder).
-bool isReplacementOf(const std::string& entry, const std::string& fileName);
+// Whether a file name is that of the new file of a replacement of the file named: the hidden
+// ".<file>.<six letters>.new".
+bool isReplacementOf(const std::string& name, const std::string& file);
 
 // The error number for an errno of an operation on path.
 int errorNumberFor(int err, const std::string& path);

@@ -4,16 +4,19 @@
 # replacement name, at the record log and at a removal list. Each gives a box (or, where the
 # program no longer uses the name, nothing at all), writes nothing outside data (a marker file
 # outside keeps its bytes and its time) and leaves the program answering. Then two programs on
-# one data folder: the second says so and ends with status 1; the first goes on, its files whole.
+# one data folder, by the same path and by two (one folder's data a link to the other's): the
+# second says so and ends with status 1; the first goes on, its files whole. Last, the chart's
+# notes in progress: the program's start leaves the chart's new files be and removes only its
+# own left over; the chart writing a note removes only its own that nobody writes any more.
 #
-#   hostile-data.sh VANTARO SOURCE_DIR
+#   hostile-data.sh VANTARO SOURCE_DIR   (VANTARO's folder holds chart/vantaro-chart)
 set -euo pipefail
 session=hostile-data
 # shellcheck source=tests/e2e/session.sh
 source "$(dirname "$0")/session.sh"
 
 [ $# -ge 2 ] || fail "usage: hostile-data.sh VANTARO SOURCE_DIR"
-for tool in xwininfo dbus-run-session; do
+for tool in xwininfo dbus-run-session flock; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/install-deps.sh installs it)"
@@ -25,6 +28,8 @@ private_bus "$0" "$@"
 export QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 vantaro=$(realpath "$1")
 source_dir=$(realpath "$2")
+chart=$(dirname "$vantaro")/chart/vantaro-chart
+[ -x "$chart" ] || fail "no chart at $chart"
 shots=${VANTARO_E2E_SHOTS:-$(dirname "$vantaro")/e2e-hostile-data}
 
 work=$(mktemp -d)
@@ -254,37 +259,85 @@ for kind in link pipe; do
     echo "hostile-data: a $kind at the removal list: the 507 box, Cancel, the run goes on"
 done
 
-# --- Two programs on one data folder.
-folder=$work/shared
+# --- Two programs on one data folder: by the same path, and by two paths, the second folder's
+# data a link to the first one's data (each learner's folder is a folder of its own).
+for way in same linked; do
+    folder=$work/shared-$way
+    learner "$folder" none none
+    other=$folder
+    if [ "$way" = linked ]; then
+        other=$work/shared-$way-link
+        mkdir -p "$other"
+        ln -s "$folder/data" "$other/data"
+    fi
+    start_vantaro
+    first=$app
+    start_drill "$first" "$folder"
+    start_vantaro
+    second=$app
+    choose_data_folder "$second" "$other"
+    box=$(wait_window_of "$second" 'Vantaro')
+    expect_box "$second" "This data folder is in use by another Vantaro window."
+    focus "$box"
+    xdotool key Return
+    wait_end "$second"
+    [ "$ended" = 1 ] || fail "the second program ended with status $ended, not 1 ($way)"
+    # The first goes on: a run to its summary, and its files are whole.
+    focus "$fluency"
+    access_key a
+    access_key r
+    sleep 1
+    access_key s
+    summary=$(wait_window_of "$first" 'Summary')
+    for _ in $(seq 50); do [ -s "$folder/data/record.enc" ] && break; sleep 0.1; done
+    cmp -s "$folder/data/user.txt" <(printf 'Ann\r\n 1 \r\n') || fail "the first program's user file is $(od -c "$folder/data/user.txt" | head -2)"
+    [ "$(grep -c '' "$folder/data/record.txt")" = 1 ] || fail "record.txt holds $(grep -c '' "$folder/data/record.txt") lines"
+    [ "$(tail -c 2 "$folder/data/record.txt" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the record line is torn"
+    [ "$(ls -A "$folder/data" | sort | tr '\n' ' ')" = "record.enc record.txt user.txt " ] ||
+        fail "the data folder holds: $(ls -A "$folder/data" | tr '\n' ' ')"
+    click_twips "$summary" 1073 5760 1935 735
+    wait_end "$first"
+    [ "$ended" = 0 ] || fail "the first program ended with status $ended after Exit"
+    echo "hostile-data: two programs on one folder ($way): the second says so and ends with 1; the first's files are whole"
+done
+
+# --- The chart's notes in progress. A chart writing a note holds its new file locked until it is
+# the notes (flock stands in for that chart); another chart was killed an hour ago midway, and so
+# was a program replacing the user file. The program's start removes only its own left over.
+folder=$work/chart-notes
 learner "$folder" none none
+printf 'old notes\r\n' >"$folder/data/chart.txt"
+printf 'phase\tEditing\tCommas\t2026-01-05\tWriting\r\n' >"$folder/data/.chart.txt.Wr1t1n.new"
+printf 'phase\tEditing\tCommas\t2026-01-04\tKilled\r\n' >"$folder/data/.chart.txt.K1lled.new"
+printf 'Ann\r\n 3 \r\n' >"$folder/data/.user.txt.K1lled.new"
+touch -d '1 hour ago' "$folder/data/.chart.txt.Wr1t1n.new" "$folder/data/.chart.txt.K1lled.new" "$folder/data/.user.txt.K1lled.new"
+writing=$folder/data/.chart.txt.Wr1t1n.new
+cp "$writing" "$work/writing.bytes"
+(exec 9<"$writing" && flock -x 9 && exec sleep 600) &
+pids+=("$!")
+for _ in $(seq 50); do
+    flock -n "$writing" true || break
+    sleep 0.1
+done
+flock -n "$writing" true && fail "the stand-in for a chart writing its notes holds no lock"
 start_vantaro
-first=$app
-start_drill "$first" "$folder"
-start_vantaro
-second=$app
-choose_data_folder "$second" "$folder"
-box=$(wait_window_of "$second" 'Vantaro')
-expect_box "$second" "This data folder is in use by another Vantaro window."
-focus "$box"
-xdotool key Return
-wait_end "$second"
-[ "$ended" = 1 ] || fail "the second program ended with status $ended, not 1"
-# The first goes on: a run to its summary, and its files are whole.
-focus "$fluency"
-access_key a
-access_key r
-sleep 1
+start_drill "$app" "$folder"
+[ ! -e "$folder/data/.user.txt.K1lled.new" ] || fail "the user file's left-over is still there"
+cmp -s "$writing" "$work/writing.bytes" || fail "the start removed the note a chart is writing"
+[ -f "$folder/data/.chart.txt.K1lled.new" ] || fail "the start removed a file of the chart's"
+sleep 1.5
 access_key s
-summary=$(wait_window_of "$first" 'Summary')
+summary=$(wait_window_of "$app" 'Summary')
 for _ in $(seq 50); do [ -s "$folder/data/record.enc" ] && break; sleep 0.1; done
-cmp -s "$folder/data/user.txt" <(printf 'Ann\r\n 1 \r\n') || fail "the first program's user file is $(od -c "$folder/data/user.txt" | head -2)"
-[ "$(grep -c '' "$folder/data/record.txt")" = 1 ] || fail "record.txt holds $(grep -c '' "$folder/data/record.txt") lines"
-[ "$(tail -c 2 "$folder/data/record.txt" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the record line is torn"
-[ "$(ls -A "$folder/data" | sort | tr '\n' ' ')" = "record.enc record.txt user.txt " ] ||
-    fail "the data folder holds: $(ls -A "$folder/data" | tr '\n' ' ')"
 click_twips "$summary" 1073 5760 1935 735
-wait_end "$first"
-[ "$ended" = 0 ] || fail "the first program ended with status $ended after Exit"
-echo "hostile-data: two programs on one folder: the second says so and ends with 1; the first's files are whole"
+wait_end "$app"
+[ "$ended" = 0 ] || fail "Exit ended the program with status $ended"
+# The next chart to write a note removes the killed chart's left-over, never the one being written.
+"$chart" "$folder" --module Editing --unit Commas --add-phase 2026-01-06 Next >"$work/chart.out" 2>&1 ||
+    fail "the chart did not write its note: $(cat "$work/chart.out")"
+[ ! -e "$folder/data/.chart.txt.K1lled.new" ] || fail "the chart left its killed run's new file"
+cmp -s "$writing" "$work/writing.bytes" || fail "the chart removed another chart's note in progress"
+grep -q "Next" "$folder/data/chart.txt" || fail "chart.txt holds $(od -c "$folder/data/chart.txt" | head -3)"
+echo "hostile-data: the chart's notes in progress: the start keeps them; each program removes only its own left over"
 
 echo "hostile-data: passed"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <functional>
 
 #include "platform/PosixDisk.h"
@@ -182,6 +183,8 @@ TEST_F(PosixDiskSafety, NewFilesHaveUniqueHiddenNamesAndTwoReplacementsDoNotMeet
 TEST(PosixDiskClaim, ASecondProgramCannotClaimTheFolderUntilTheFirstEnds) {
     TempFolder dir, elsewhere;
     const std::string datafolder = dir.path() + "/";
+    makeFolder(dir / "data");
+    makeFolder(elsewhere / "data");
     ASSERT_EQ(::symlink(dir.path().c_str(), (elsewhere / "learner").c_str()), 0);
     {
         PosixDisk first;
@@ -196,9 +199,72 @@ TEST(PosixDiskClaim, ASecondProgramCannotClaimTheFolderUntilTheFirstEnds) {
     EXPECT_TRUE(next.claimDataFolder(datafolder));
 }
 
+// What is held is the data folder itself: every way to one data folder meets every other, and
+// folders that only lie inside one another do not.
+TEST(PosixDiskClaim, TwoWaysToOneDataFolderMeetAndTwoDataFoldersDoNot) {
+    struct Case {
+        const char* what;
+        const char* first;  // the folders chosen, under the test's folder
+        const char* second;
+        bool meet;
+    } cases[] = {
+        {"the same folder", "b", "b", true},
+        {"the folder and a link to it", "b", "to-b", true},
+        {"a data folder that is a link to the other's", "a", "b", true},
+        {"the other way round", "b", "a", true},
+        {"a link to the folder whose data is a link", "to-a", "b", true},
+        {"a folder and its own data folder chosen", "b", "b/data", false},
+        {"two learners", "b", "c", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        for (const char* folder : {"a", "b/data/data", "c/data"}) makeFolder(dir / folder);
+        ASSERT_EQ(::symlink((dir / "b/data").c_str(), (dir / "a/data").c_str()), 0);
+        ASSERT_EQ(::symlink((dir / "b").c_str(), (dir / "to-b").c_str()), 0);
+        ASSERT_EQ(::symlink((dir / "a").c_str(), (dir / "to-a").c_str()), 0);
+        PosixDisk first, second;
+        ASSERT_TRUE(first.claimDataFolder(dir / c.first + "/"));
+        EXPECT_EQ(second.claimDataFolder(dir / c.second + "/"), !c.meet);
+    }
+}
+
+// A data folder missing at the claim is taken as it is made, before anything is written in it;
+// a program that another beat to it between the two writes nothing there.
+TEST(PosixDiskClaim, ADataFolderMadeAfterTheClaimIsTakenAsItIsMade) {
+    TempFolder dir;
+    const std::string datafolder = dir.path() + "/";
+    PosixDisk first;
+    ASSERT_TRUE(first.claimDataFolder(datafolder));
+    first.createFolder(dir / "data");
+    PosixDisk second;
+    EXPECT_FALSE(second.claimDataFolder(datafolder));
+
+    // Another program takes the new folder between its making and its lock.
+    struct ClaimsAfterMkdir : SystemCalls {
+        PosixDisk other;
+        std::string folder;
+        bool claimed = false;
+        int mkdir(const char* path, mode_t mode) override {
+            const int rc = ::mkdir(path, mode);
+            claimed = other.claimDataFolder(folder);
+            return rc;
+        }
+    };
+    TempFolder late;
+    ClaimsAfterMkdir calls;
+    calls.folder = late.path() + "/";
+    PosixDisk beaten(calls);
+    ASSERT_TRUE(beaten.claimDataFolder(late.path() + "/"));
+    EXPECT_EQ(errorOf([&] { beaten.createFolder(late / "data"); }), errnum::PathFileAccess);
+    EXPECT_TRUE(calls.claimed);
+    EXPECT_EQ(entriesOf(late / "data"), std::vector<std::string>{});
+}
+
 // The kernel frees the lock of a program that dies, however it dies.
 TEST_F(PosixDiskSafety, AKilledProgramLeavesItsFolderFree) {
     TempFolder other;
+    makeFolder(other / "data");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
@@ -221,17 +287,99 @@ TEST_F(PosixDiskSafety, AKilledProgramLeavesItsFolderFree) {
     ::close(ready[1]);
 }
 
+// Sets a file's times to an hour ago, as a file left long ago has them.
+void makeOld(const std::string& path) {
+    const timespec hourAgo{std::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The drill program replaces only the user file in data: the chart's notes in progress are no
+// files of its own, however old.
 TEST_F(PosixDiskSafety, TheClaimRemovesTheNewFilesOfAKilledProgramAndNothingElse) {
     TempFolder other;
     makeFolder(other / "data");
-    for (const char* name : {".user.txt.Ab3dE9.new", "user.txt.new", "user.txt", "GrammarUnit 1.skp", "notes.new"})
+    for (const char* name : {".user.txt.Ab3dE9.new", "user.txt.new", "user.txt", "GrammarUnit 1.skp", "notes.new",
+                             ".chart.txt.Ab3dE9.new", ".GrammarUnit 1.skp.Ab3dE9.new", "chart.txt.new"}) {
         writeFile(other / (std::string("data/") + name), "x\r\n");
+        makeOld(other / (std::string("data/") + name));
+    }
     ASSERT_EQ(::symlink(marker.path.c_str(), (other / "data/.user.txt.Zz9zZ9.new").c_str()), 0);
     PosixDisk held;
     ASSERT_TRUE(held.claimDataFolder(other.path() + "/"));
-    EXPECT_EQ(entriesOf(other / "data"),
-              (std::vector<std::string>{".user.txt.Zz9zZ9.new", "GrammarUnit 1.skp", "notes.new", "user.txt"}));
+    EXPECT_EQ(
+        entriesOf(other / "data"),
+        (std::vector<std::string>{".GrammarUnit 1.skp.Ab3dE9.new", ".chart.txt.Ab3dE9.new", ".user.txt.Zz9zZ9.new",
+                                  "GrammarUnit 1.skp", "chart.txt.new", "notes.new", "user.txt"}));
     EXPECT_TRUE(marker.untouched());
+}
+
+// A program that replaces a file removes what earlier replacements of that file left behind,
+// and only that: never the new file of a replacement under way in another program (its writer
+// holds it locked, or made it only just now), nor a link or a pipe of such a name.
+TEST_F(PosixDiskSafety, AReplacementRemovesOnlyTheNewFilesOfItsOwnFileThatNobodyWrites) {
+    const std::string notes = data("chart.txt");
+    writeFile(notes, "old\r\n");
+    // Another chart writing its notes at this moment, its new file unchanged for an hour.
+    PosixDisk writing;
+    const int other = writing.open(notes, OpenMode::Output);
+    writing.writeLine(other, "theirs");
+    const std::vector<std::string> theirs = replacementsIn(dir / "data");
+    ASSERT_EQ(theirs.size(), 1u);
+    makeOld(data(theirs.front()));
+    struct Planted {
+        const char* name;
+        bool old;
+        bool stays;
+    } planted[] = {
+        {".chart.txt.Kill3d.new", true, false},  // left by a chart killed an hour ago
+        {"chart.txt.new", true, true},           // no name a replacement of today makes
+        {".chart.txt.Just1n.new", false, true},  // made only now: its writer may not hold it yet
+        {".user.txt.Kill3d.new", true, true},    // another file's
+        {".chart.txt.Toolong.new", true, true},  // not a replacement's name
+    };
+    for (const Planted& p : planted) {
+        writeFile(data(p.name), "x\r\n");
+        if (p.old) makeOld(data(p.name));
+    }
+    ASSERT_EQ(::symlink(marker.path.c_str(), data(".chart.txt.Link3d.new").c_str()), 0);
+    makeOld(data(".chart.txt.Link3d.new"));
+    ASSERT_EQ(::mkfifo(data(".chart.txt.Pipe3d.new").c_str(), 0644), 0);
+    makeOld(data(".chart.txt.Pipe3d.new"));
+
+    const int f = disk.open(notes, OpenMode::Output);
+    disk.writeLine(f, "mine");
+    disk.close(f);
+    EXPECT_EQ(readFile(notes), "mine\r\n");
+    for (const Planted& p : planted) EXPECT_EQ(pathExists(data(p.name)), p.stays) << p.name;
+    EXPECT_TRUE(pathExists(data(theirs.front())));
+    EXPECT_TRUE(pathExists(data(".chart.txt.Link3d.new")));
+    EXPECT_TRUE(pathExists(data(".chart.txt.Pipe3d.new")));
+    EXPECT_TRUE(marker.untouched());
+    // The other chart's notes are written whole, after this one's.
+    writing.close(other);
+    EXPECT_EQ(readFile(notes), "theirs\r\n");
+}
+
+TEST(PosixDiskNames, AReplacementOfAFileIsNamedAfterItWithSixLettersOrDigits) {
+    struct Case {
+        const char* name;
+        const char* file;
+        bool is;
+    } cases[] = {
+        {".chart.txt.Ab3dE9.new", "chart.txt", true},
+        {".user.txt.Ab3dE9.new", "user.txt", true},
+        {".GrammarUnit 1.skp.zzzzzz.new", "GrammarUnit 1.skp", true},
+        {".chart.txt.Ab3dE9.new", "user.txt", false},
+        {".user.txt.Ab3dE9.new", "txt", false},
+        {".chart.txt.Ab3d-9.new", "chart.txt", false},
+        {".chart.txt.Ab3dE9.old", "chart.txt", false},
+        {".chart.txt.Ab3dE.new", "chart.txt", false},
+        {"chart.txt.Ab3dE9.new", "chart.txt", false},
+        {".chart.txtXAb3dE9.new", "chart.txt", false},
+        {"chart.txt.new", "chart.txt", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isReplacementOf(c.name, c.file), c.is) << c.name << " of " << c.file;
 }
 
 // A replacement whose commit fails inside its close: the new file goes at once, the old file

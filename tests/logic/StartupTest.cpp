@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/Module1.h"
 #include "core/Startup.h"
@@ -140,4 +141,27 @@ TEST_F(StartupTest, ADataFolderInUseByAnotherProgramGivesItsBoxAndEndsTheSecond)
     Main(third.m, drive3, window3);
     EXPECT_EQ(window3.calls.size(), 3u);
     EXPECT_TRUE(third.boxes.shown().empty());
+}
+
+// What is in use is the data folder itself, made first where it is missing: a second program on
+// another folder whose data is a link to the first one's data is stopped as well, before any
+// window, and nothing is written through the link.
+TEST_F(StartupTest, AFolderWhoseDataIsALinkToADataFolderInUseIsInUseToo) {
+    drive.answer = dir.path();
+    Main(m, drive, form1);
+    ASSERT_EQ(form1.calls.size(), 3u);
+    ASSERT_TRUE(pathExists(dir / "data"));
+
+    TempFolder other;
+    ASSERT_EQ(::symlink((dir / "data").c_str(), (other / "data").c_str()), 0);
+    PlainWorld second;
+    FakeDrive drive2;
+    FakeForm1 window2;
+    drive2.answer = other.path();
+    EXPECT_THROW(Main(second.m, drive2, window2), ProgramEnded);
+    ASSERT_EQ(second.boxes.shown().size(), 1u);
+    EXPECT_EQ(second.boxes.last().text, "This data folder is in use by another Vantaro window.");
+    EXPECT_EQ(second.end.lastStatus, 1);
+    EXPECT_TRUE(window2.calls.empty());
+    EXPECT_EQ(entriesOf(dir / "data"), std::vector<std::string>{});
 }
