@@ -17,6 +17,7 @@
 
 #include "chart/logic/Calendar.h"
 #include "chart/logic/CsvExport.h"
+#include "chart/logic/Plural.h"
 #include "chart/logic/WriteFile.h"
 #include "chart/view/Render.h"
 #include "files/NumberForms.h"
@@ -109,8 +110,7 @@ ChartWindow::ChartWindow(LoadedLog log, std::optional<ContentInfo> content, std:
     layout->addWidget(status_);
     setCentralWidget(central);
     for (const Pair& p : pairs_)
-        list_->addItem(qtText(p.module) + QStringLiteral(" / ") + qtText(p.unit) +
-                       QStringLiteral("  (%1 runs)").arg(p.runs));
+        list_->addItem(qtText(p.module + " / " + p.unit + "  (" + counted(p.runs, "run", "runs") + ")"));
     status_->setText(qtText(statusLine(log_)));
     buildMenus();
     connect(list_, &QComboBox::currentIndexChanged, this, &ChartWindow::choosePair);
