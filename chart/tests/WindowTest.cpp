@@ -175,6 +175,39 @@ TEST(ChartWindow, FileMenuSavesWhatIsShownAndPrints) {
     EXPECT_EQ(chart::testing::pdfPages(QString::fromStdString(out / "printed.pdf")), 1);
 }
 
+TEST(ChartWindow, SaveDialogsOpenInTheLearnersFolderThenInTheLastOneUsed) {
+    DecideCopy learner;
+    // The learner's folder, given as such or as its data folder.
+    for (const std::string& given : {learner.folder.path(), learner.folder / "data"}) {
+        SCOPED_TRACE(given);
+        FakeBoxes boxes;
+        ChartWindow window(loadLog(given, false, cipherKeySetting(), {}), std::nullopt, cipherKeySetting(), 0);
+        window.useBoxes(boxes);
+        TempFolder out;
+        QStringList starts;
+        std::string next;
+        window.useSaveDialog([&](const QString&, const QString&, const QString& start) {
+            starts << start;
+            return next;
+        });
+        auto save = [&](const char* action, const std::string& path) {
+            next = path;
+            window.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        };
+        const QString home = QString::fromStdString(learner.folder.path());
+        const QString elsewhere = QString::fromStdString(out.path());
+        save("savePng", "");  // Cancel: nothing changes
+        save("saveSvg", out / "no/such/folder/chart.svg");  // not written: nor does a failure
+        save("savePdf", out / "chart.pdf");
+        save("saveCsv", out / "runs.csv");
+        save("saveCsvBestOfDay", "");
+        EXPECT_EQ(starts, (QStringList{home + "/Reading Sight-words.png", home + "/Reading Sight-words.svg",
+                                       home + "/Reading Sight-words.pdf", elsewhere + "/Reading Sight-words.csv",
+                                       elsewhere + "/Reading Sight-words.csv"}));
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+}
+
 TEST(ChartWindow, RightClickOnADayAddsAPhaseTheChartShows) {
     DecideCopy learner;
     FakeBoxes boxes;
