@@ -188,6 +188,11 @@ bool boxesMeet(const Box& a, const Box& b) {
 
 Box grown(Box b, double by) { return {b.left - by, b.top - by, b.right + by, b.bottom + by}; }
 
+bool isPhaseLine(const Shape& s) {
+    return s.kind == Shape::Kind::Line && s.x1 == s.x2 && s.color.r == kPhaseColor.r && s.color.g == kPhaseColor.g &&
+           s.color.b == kPhaseColor.b;
+}
+
 // Whether a shape drawn on the plot covers any of the box.
 bool covers(const Shape& s, const Box& b) {
     switch (s.kind) {
@@ -240,19 +245,31 @@ void placeLabels(Scene& scene, std::size_t marksFrom, const std::vector<PendingL
                     double high = std::min(lineY(left), lineY(left + w)), low = std::max(lineY(left), lineY(left + w));
                     add(left, above ? high - gap - descent : low + gap + ascent);
                 }
-        const Box region{l.regionLeft + kLabelClearance, kTop + kLabelClearance, l.regionRight - kLabelClearance,
-                         kBottom - kLabelClearance};
+        const Box plot{kLeft + kLabelClearance, kTop + kLabelClearance, kRight - kLabelClearance,
+                       kBottom - kLabelClearance};
+        const Box phase{std::max(l.regionLeft + kLabelClearance, plot.left), plot.top,
+                        std::min(l.regionRight - kLabelClearance, plot.right), plot.bottom};
+        auto within = [](const Box& b, const Box& in) {
+            return b.left >= in.left && b.right <= in.right && b.top >= in.top && b.bottom <= in.bottom;
+        };
+        // A phase change line may pass behind the label of a phase too narrow to hold it.
+        auto met = [&](const Box& b) {
+            const Box clear = grown(b, kLabelClearance);
+            return static_cast<std::size_t>(
+                std::count_if(scene.shapes.begin() + static_cast<std::ptrdiff_t>(marksFrom), scene.shapes.end(),
+                              [&](const Shape& s) { return !isPhaseLine(s) && covers(s, clear); }));
+        };
+        // Best the first place clear of everything inside the phase; else the first clear one on
+        // the plot; else the one that meets fewest shapes.
         const Box* best = nullptr;
+        int bestTier = 3;
         std::size_t fewest = 0;
         for (const Box& c : candidates) {
-            if (c.left < region.left || c.right > region.right || c.top < region.top || c.bottom > region.bottom)
-                continue;
-            const Box clear = grown(c, kLabelClearance);
-            std::size_t met = static_cast<std::size_t>(std::count_if(
-                scene.shapes.begin() + static_cast<std::ptrdiff_t>(marksFrom), scene.shapes.end(),
-                [&](const Shape& s) { return covers(s, clear); }));
-            if (!best || met < fewest) best = &c, fewest = met;
-            if (met == 0) break;
+            if (!within(c, plot)) continue;
+            std::size_t hits = met(c);
+            int tier = hits ? 2 : within(c, phase) ? 0 : 1;
+            if (tier < bestTier || (tier == 2 && hits < fewest)) best = &c, bestTier = tier, fewest = hits;
+            if (tier == 0) break;
         }
         if (!best) best = &candidates.front();
         scene.shapes.push_back(
