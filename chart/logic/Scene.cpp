@@ -524,8 +524,8 @@ Scene buildScene(const ChartInput& input) {
         bool rightHigher =
             !p.wrong || (p.right && p.right->rateOn(p.right->lastDay) >= p.wrong->rateOn(p.wrong->lastDay));
         // The phase's part of the plot, between its phase change lines.
-        double regionLeft = p.day && onChart(*p.day, facts.startDay) ? xOf(*p.day - facts.startDay) - kDayWidth / 2
-                                                                      : kLeft;
+        double regionLeft =
+            p.day && onChart(*p.day, facts.startDay) ? xOf(*p.day - facts.startDay) - kDayWidth / 2 : kLeft;
         double regionRight = p.nextDay && onChart(*p.nextDay, facts.startDay)
                                  ? xOf(*p.nextDay - facts.startDay) - kDayWidth / 2
                                  : kRight;
@@ -544,8 +544,8 @@ Scene buildScene(const ChartInput& input) {
 
     std::string status = input.status;
     if (facts.daysBefore)
-        status += (status.empty() ? "" : "   ") +
-                  counted(facts.daysBefore, "earlier day is", "earlier days are") + " before the chart";
+        status += (status.empty() ? "" : "   ") + counted(facts.daysBefore, "earlier day is", "earlier days are") +
+                  " before the chart";
     scene.shapes.push_back(text(kLeft, kHeight - 16, status, 11));
     return scene;
 }

@@ -131,13 +131,13 @@ TEST(ClassView, TheWindowsFolderCellLeavesOutTheLearnersNameTheCsvKeepsIt) {
         const char* learner;
         const char* shown;
     } cases[] = {
-        {"Ann", "Ann", ""},                                 // the folder is the name
-        {"4a/Ann", "Ann", "4a"},                            // the class folder above it stays
-        {"school/4a/Ann", "Ann", "school/4a"},              //
-        {"4a/ann-p", "Ann P.", "4a/ann-p"},                 // a folder named otherwise is shown whole
-        {"4a/Ann", "Anna", "4a/Ann"},                       //
-        {"4a/Jos\xC3\xA9", "Jos\xC3\xA9", "4a"},            // UTF-8 folder name, "José"
-        {"4a/Jos\xE9", "Jos\xC3\xA9", "4a"},                // a Windows-1252 folder name, "José" too
+        {"Ann", "Ann", ""},                       // the folder is the name
+        {"4a/Ann", "Ann", "4a"},                  // the class folder above it stays
+        {"school/4a/Ann", "Ann", "school/4a"},    //
+        {"4a/ann-p", "Ann P.", "4a/ann-p"},       // a folder named otherwise is shown whole
+        {"4a/Ann", "Anna", "4a/Ann"},             //
+        {"4a/Jos\xC3\xA9", "Jos\xC3\xA9", "4a"},  // UTF-8 folder name, "José"
+        {"4a/Jos\xE9", "Jos\xC3\xA9", "4a"},      // a Windows-1252 folder name, "José" too
         {"4a/\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "4a"},  // "Иван"
     };
     ClassTable table;

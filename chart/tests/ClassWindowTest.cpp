@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QScrollBar>
 #include <QTest>
 
 #include "ClassSample.h"
@@ -125,7 +125,8 @@ TEST(ClassWindow, SavesTheTableAndReadsTheFolderAgain) {
     EXPECT_EQ(readFile(out / "class.csv"), classCsv(window.table()));
     // The dialog opens in the class folder, then in the folder last saved in.
     save->trigger();
-    EXPECT_EQ(starts, (QStringList{QString::fromStdString(t / "class.csv"), QString::fromStdString(out / "class.csv")}));
+    EXPECT_EQ(starts,
+              (QStringList{QString::fromStdString(t / "class.csv"), QString::fromStdString(out / "class.csv")}));
     EXPECT_EQ(window.tableView()->model()->rowCount(), 4);
 
     // A learner's folder copied in meanwhile shows after reading again.
@@ -198,4 +199,3 @@ TEST(ChartDocImages, ClassFolderForThePicture) {
     EXPECT_EQ(table.learners, names.size());
     EXPECT_EQ(table.rows.size(), expected.size());
 }
-

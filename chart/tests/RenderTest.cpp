@@ -220,8 +220,9 @@ TEST(Render, TheScenesMeasureOfATextIsThatOfTheFontDrawn) {
     const int sunday = dayNumber(2026, 11, 1);
     for (int d = 1; d <= 30; ++d) longLabels.points.push_back(chart::testing::dayPoint(sunday + d, 10 + d, 3));
     longLabels.phases = {{sunday + 9, "Error correction and timed practice"},
-                         {sunday + 16, "\u0418\u0433\u0440\u0430 \u0441 \u043A\u0430\u0440\u0442\u043E\u0447\u043A"
-                                       "\u0430\u043C\u0438 \u00E9\u00E8 \u674E\u660E WWWWW mmmm"}};
+                         {sunday + 16,
+                          "\u0418\u0433\u0440\u0430 \u0441 \u043A\u0430\u0440\u0442\u043E\u0447\u043A"
+                          "\u0430\u043C\u0438 \u00E9\u00E8 \u674E\u660E WWWWW mmmm"}};
     Scene drawn = buildScene(longLabels);
     QDir().mkpath(QStringLiteral(VANTARO_RENDER_DIR));
     ASSERT_TRUE(renderImage(drawn).save(QStringLiteral(VANTARO_RENDER_DIR "/chart-long-labels.png")));

@@ -378,7 +378,8 @@ namespace {
 std::string legendText(const Scene& s) {
     std::string all;
     for (const Shape& shape : s.shapes)
-        if (shape.kind == Shape::Kind::Text && shape.x1 > s.plot.right + 10) all += (all.empty() ? "" : " ") + shape.text;
+        if (shape.kind == Shape::Kind::Text && shape.x1 > s.plot.right + 10)
+            all += (all.empty() ? "" : " ") + shape.text;
     return all;
 }
 }  // namespace
@@ -388,17 +389,19 @@ TEST(Scene, TheLegendShowsPhaseLabelsWholeInsideThePicture) {
     ChartInput input = decisionInput();
     input.phases = {{sunday + 8, "Error correction and timed practice"},
                     {sunday + 15, "Flash cards with the words the learner missed yesterday"},
-                    {sunday + 20, "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 \xD1\x81 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xBE"
-                                  "\xD1\x87\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB8 \xD0\xB8 \xD1\x82\xD0\xB0\xD0\xB9\xD0\xBC"
-                                  "\xD0\xB5\xD1\x80\xD0\xBE\xD0\xBC"},  // "Игра с карточками и таймером"
+                    {sunday + 20,
+                     "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 \xD1\x81 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xBE"
+                     "\xD1\x87\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB8 \xD0\xB8 \xD1\x82\xD0\xB0\xD0\xB9\xD0\xBC"
+                     "\xD0\xB5\xD1\x80\xD0\xBE\xD0\xBC"},  // "Игра с карточками и таймером"
                     {sunday + 23, "Supercalifragilisticexpialidociousnessless"}};
     Scene s = buildScene(input);
     const std::string legend = legendText(s);
-    for (const char* title : {"Nov 9: Error correction and timed practice",
-                              "Nov 16: Flash cards with the words the learner missed yesterday",
-                              "Nov 21: \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 \xD1\x81 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xBE"
-                              "\xD1\x87\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB8 \xD0\xB8 \xD1\x82\xD0\xB0\xD0\xB9\xD0\xBC"
-                              "\xD0\xB5\xD1\x80\xD0\xBE\xD0\xBC"})
+    for (const char* title :
+         {"Nov 9: Error correction and timed practice",
+          "Nov 16: Flash cards with the words the learner missed yesterday",
+          "Nov 21: \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 \xD1\x81 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xBE"
+          "\xD1\x87\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB8 \xD0\xB8 \xD1\x82\xD0\xB0\xD0\xB9\xD0\xBC"
+          "\xD0\xB5\xD1\x80\xD0\xBE\xD0\xBC"})
         EXPECT_NE(legend.find(title), std::string::npos) << title << " in: " << legend;
     // A word too long for a line is broken, not cut.
     EXPECT_EQ(legend.find("..."), std::string::npos) << legend;
@@ -452,5 +455,6 @@ TEST(Scene, CountsOfOneAreSingular) {
     phases.phases.clear();
     for (int k = 0; k < 6; ++k) phases.phases.push_back({sunday + 2 + 3 * k, "P" + std::to_string(k)});
     EXPECT_EQ(legendText(buildScene(phases)).find("(1 earlier phases)"), std::string::npos);
-    EXPECT_NE(legendText(buildScene(phases)).find("(2 earlier phases)"), std::string::npos);  // seven with the first days
+    EXPECT_NE(legendText(buildScene(phases)).find("(2 earlier phases)"),
+              std::string::npos);  // seven with the first days
 }

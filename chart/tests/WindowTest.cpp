@@ -79,6 +79,21 @@ TEST(ChartWindow, ListsThePairsAndChartsTheChosenOne) {
     EXPECT_TRUE(window.grab().save(QStringLiteral(VANTARO_RENDER_DIR "/chart-window.png")));
 }
 
+TEST(ChartWindow, ThePairsListSaysRunOfOneRun) {
+    TempFolder t;
+    makeFolder(t / "data");
+    writeFile(t / "data/record.txt", chart::testing::dailyLog("Ann", "Reading", "Words", 20400, {{10, 1}}) +
+                                         chart::testing::dailyLog("Ann", "Maths", "Facts", 20400, {{10, 1}, {12, 1}}));
+    ChartWindow window(loadLog(t.path(), false, cipherKeySetting(), {}), std::nullopt, cipherKeySetting(), 0);
+    auto* list = window.findChild<QComboBox*>(QStringLiteral("pairs"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Reading / Words  (1 run)"));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("Maths / Facts  (2 runs)"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("status"))->text(),
+              QStringLiteral("record.txt: 3 runs in 3 lines"));
+}
+
 TEST(ChartWindow, FitsA1280By800ScreenAndScalesTheChart) {
     EXPECT_EQ(ChartWindow::fittedSize(QSize(1280, 800)), QSize(1240, 740));
     EXPECT_EQ(ChartWindow::fittedSize(QSize(1920, 1080)), QSize(1300, 940));  // the whole chart at its size
@@ -196,7 +211,7 @@ TEST(ChartWindow, SaveDialogsOpenInTheLearnersFolderThenInTheLastOneUsed) {
         };
         const QString home = QString::fromStdString(learner.folder.path());
         const QString elsewhere = QString::fromStdString(out.path());
-        save("savePng", "");  // Cancel: nothing changes
+        save("savePng", "");                                // Cancel: nothing changes
         save("saveSvg", out / "no/such/folder/chart.svg");  // not written: nor does a failure
         save("savePdf", out / "chart.pdf");
         save("saveCsv", out / "runs.csv");

@@ -54,15 +54,13 @@ QString SaveFolder::start(const QString& name) const {
     return folder_.empty() ? name : qtPath(folder_) + QLatin1Char('/') + name;
 }
 
-void SaveFolder::savedAt(const std::string& path) {
-    folder_ = std::filesystem::path(path).parent_path().string();
-}
+void SaveFolder::savedAt(const std::string& path) { folder_ = std::filesystem::path(path).parent_path().string(); }
 
 std::string SaveFolder::ask(QWidget* parent, const SaveDialog& dialog, const QString& caption, const QString& filter,
                             const QString& name) const {
     if (dialog) return dialog(caption, filter, start(name));
-    return pathOf(QFileDialog::getSaveFileName(parent, caption, start(name), filter, nullptr,
-                                               QFileDialog::DontUseNativeDialog));
+    return pathOf(
+        QFileDialog::getSaveFileName(parent, caption, start(name), filter, nullptr, QFileDialog::DontUseNativeDialog));
 }
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent) {

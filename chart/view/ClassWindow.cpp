@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
