@@ -447,10 +447,12 @@ void drawFittedLegend(Scene& scene, const ChartInput& input, const ChartFacts& f
 }
 }  // namespace
 
-Box textBox(const Shape& s) {
-    double w = textWidth(s.text, s.size, s.bold);
-    double left = s.anchor == Shape::Anchor::Middle ? s.x1 - w / 2 : s.anchor == Shape::Anchor::End ? s.x1 - w : s.x1;
-    return {left, s.y1 - kTextAscent * s.size, left + w, s.y1 + kTextDescent * s.size};
+Box textBox(const Shape& shape) {
+    double w = textWidth(shape.text, shape.size, shape.bold);
+    double left = shape.anchor == Shape::Anchor::Middle ? shape.x1 - w / 2
+                  : shape.anchor == Shape::Anchor::End  ? shape.x1 - w
+                                                        : shape.x1;
+    return {left, shape.y1 - kTextAscent * shape.size, left + w, shape.y1 + kTextDescent * shape.size};
 }
 
 std::vector<RateTick> rateTicks() {

@@ -287,9 +287,10 @@ bool meets(const Shape& s, const Box& b) {
         case Shape::Kind::Cross:
             return inBox(b, s.x1, s.y1, s.size + s.width / 2);
         case Shape::Kind::Flag:
-            for (double y = std::min(s.y1, s.y2); y <= std::max(s.y1, s.y2); y += 0.5)
-                for (double x = s.x1; x <= s.x1 + s.size; x += 0.5)
-                    if (inBox(b, x, y, 0)) return true;
+            // Pole and pennant within the rectangle from the foot to the top, the pennant's length wide.
+            for (int j = 0; j <= static_cast<int>(2 * std::abs(s.y2 - s.y1)); ++j)
+                for (int i = 0; i <= static_cast<int>(2 * s.size); ++i)
+                    if (inBox(b, s.x1 + i / 2.0, std::min(s.y1, s.y2) + j / 2.0, 0)) return true;
             return false;
         case Shape::Kind::Text:
             return false;
