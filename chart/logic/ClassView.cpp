@@ -8,6 +8,7 @@
 #include "chart/logic/Runs.h"
 #include "files/NumberForms.h"
 #include "files/SpreadsheetCell.h"
+#include "platform/TextCode.h"
 
 namespace chart {
 namespace fs = std::filesystem;
@@ -124,6 +125,14 @@ std::vector<std::string> classCells(const ClassRow& r) {
             factorOr(r.wrongFactor),
             dateOr(r.aimMetDay),
             r.decision ? isoDate(r.decision->sinceDay) : std::string()};
+}
+
+std::string shownFolder(const ClassRow& r) {
+    const fs::path relative(r.folder.relative);
+    // A folder's name is the file system's bytes, the learner's name text (or those same bytes).
+    const std::string name = relative.filename().string();
+    if (name != r.learner && decodeByRule(name) != r.learner) return r.folder.relative;
+    return relative.parent_path().string();
 }
 
 std::string classCsv(const ClassTable& table) {

@@ -51,6 +51,10 @@ ClassTable loadClass(const std::string& classFolder, const std::optional<Content
 // The table's columns and a row's cells, as the window and the CSV show them.
 const std::vector<std::string>& classColumns();
 std::vector<std::string> classCells(const ClassRow& row);
+// The Folder cell of the window: the folder below the class folder without its own name where
+// that is the learner's name ("4a" for Ann in 4a/Ann, nothing for Ann in Ann), so that the column
+// does not repeat the Learner one. The CSV keeps the whole folder: it is data for other programs.
+std::string shownFolder(const ClassRow& row);
 // Header and one line a row, CR LF; a name a spreadsheet would run as a formula, or that begins
 // with "'", quoted after a "'" (files/SpreadsheetCell.h).
 std::string classCsv(const ClassTable& table);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "chart/logic/CsvExport.h"
+#include "chart/logic/Plural.h"
 #include "chart/logic/Runs.h"
 
 namespace chart {
@@ -42,7 +43,7 @@ std::string statusLine(const LoadedLog& log) {
     if (!log.problem.empty()) return log.problem;
     std::string name = std::filesystem::path(log.path).filename().string();
     std::string s =
-        name + ": " + std::to_string(log.data.runs.size()) + " runs in " + std::to_string(log.data.lines) + " lines";
+        name + ": " + counted(log.data.runs.size(), "run", "runs") + " in " + counted(log.data.lines, "line", "lines");
     if (log.data.skipped) {
         s += ", " + std::to_string(log.data.skipped) + " line" + (log.data.skipped == 1 ? "" : "s") +
              " skipped (not a record line:";

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "chart/logic/Calendar.h"
+#include "chart/logic/Plural.h"
+#include "chart/logic/TextMeasure.h"
 #include "files/NumberForms.h"
 
 namespace chart {
@@ -17,6 +19,9 @@ constexpr double kDecade = 100;
 constexpr double kRight = kLeft + kChartDays * kDayWidth;
 constexpr double kBottom = kTop + 6 * kDecade;
 constexpr double kLegend = kRight + 22;
+constexpr double kLegendWidth = kWidth - kLegend - 4;
+// The legend ends above the status line.
+constexpr double kLegendBottom = kHeight - 32;
 
 constexpr Color kInk{0, 0, 0};
 constexpr Color kGridLight{214, 226, 240};
@@ -38,7 +43,8 @@ constexpr double kDotRadius = 3.2;
 constexpr double kCrossHalfWidth = 3.5;
 constexpr double kStarRadius = 8;
 constexpr std::size_t kPhasesInLegend = 5;
-constexpr std::size_t kLegendTextBytes = 26;
+// A celeration label keeps this far from any mark.
+constexpr double kLabelClearance = 2;
 
 double xOf(double dayOnChart) { return kLeft + dayOnChart * kDayWidth; }
 
@@ -92,8 +98,8 @@ Shape flag(double x, double footY, double topY, Color c) {
     return s;
 }
 
-// A text cut to what the legend's width holds. The cut never falls inside a UTF-8 sequence.
-std::string fitted(const std::string& t, std::size_t bytes = kLegendTextBytes) {
+// A text cut to a number of bytes. The cut never falls inside a UTF-8 sequence.
+std::string fitted(const std::string& t, std::size_t bytes) {
     if (t.size() <= bytes) return t;
     std::size_t cut = bytes - 1;
     while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
@@ -137,21 +143,138 @@ void drawGrid(Scene& scene, int startDay) {
     scene.shapes.push_back(text(kLeft, kTop - 30, "Sunday lines marked at the top; dates are of Sundays", 11));
 }
 
-// The celeration line over the days it was fitted to, cut to the chart, with its label at its
-// end: after it for the current phase; for an earlier one, above or below its end (so that the
-// labels of right and wrong keep apart) and inside the phase.
-void drawCeleration(Scene& scene, const Celeration& c, int startDay, Color color, const std::string& label,
-                    bool current, bool above) {
+// A celeration label still to be placed: its line and the part of the plot its phase covers.
+struct PendingLabel {
+    std::string text;
+    Color color;
+    double x1, y1, x2, y2;
+    double regionLeft, regionRight;
+    bool current;
+    bool above;  // the side of the line to try first
+};
+
+// The celeration line over the days it was fitted to, cut to the chart; its label is placed
+// once every mark is drawn.
+void drawCeleration(Scene& scene, std::vector<PendingLabel>& labels, const Celeration& c, int startDay, Color color,
+                    const std::string& label, bool current, bool above, double regionLeft, double regionRight) {
     double from = std::max(c.firstDay, startDay), to = std::min(c.lastDay, startDay + kChartDays);
     if (from > to) return;
-    double y1 = yOf(c.rateOn(from)), y2 = yOf(c.rateOn(to));
-    scene.shapes.push_back(line(xOf(from - startDay), y1, xOf(to - startDay), y2, color, 2.5));
-    if (current)
-        // Clear of a flag on the last day.
-        scene.shapes.push_back(text(xOf(to - startDay) + 14, y2 - 6, label, 12, Shape::Anchor::Start, color, true));
-    else
+    double x1 = xOf(from - startDay), y1 = yOf(c.rateOn(from)), x2 = xOf(to - startDay), y2 = yOf(c.rateOn(to));
+    scene.shapes.push_back(line(x1, y1, x2, y2, color, 2.5));
+    labels.push_back({label, color, x1, y1, x2, y2, regionLeft, regionRight, current, above});
+}
+
+// Whether the segment from (x1, y1) to (x2, y2) meets the box.
+bool segmentMeets(double x1, double y1, double x2, double y2, const Box& b) {
+    double from = 0, to = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy}, q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        double r = q[k] / p[k];
+        if (p[k] < 0) from = std::max(from, r);
+        else to = std::min(to, r);
+        if (from > to) return false;
+    }
+    return true;
+}
+
+bool boxesMeet(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Box grown(Box b, double by) { return {b.left - by, b.top - by, b.right + by, b.bottom + by}; }
+
+bool isPhaseLine(const Shape& s) {
+    return s.kind == Shape::Kind::Line && s.x1 == s.x2 && s.color.r == kPhaseColor.r && s.color.g == kPhaseColor.g &&
+           s.color.b == kPhaseColor.b;
+}
+
+// Whether a shape drawn on the plot covers any of the box.
+bool covers(const Shape& s, const Box& b) {
+    switch (s.kind) {
+        case Shape::Kind::Line:
+            return segmentMeets(s.x1, s.y1, s.x2, s.y2, grown(b, s.width / 2));
+        case Shape::Kind::Dot:
+        case Shape::Kind::Star:
+            return boxesMeet({s.x1 - s.size, s.y1 - s.size, s.x1 + s.size, s.y1 + s.size}, b);
+        case Shape::Kind::Cross: {
+            double reach = s.size + s.width / 2;
+            return boxesMeet({s.x1 - reach, s.y1 - reach, s.x1 + reach, s.y1 + reach}, b);
+        }
+        case Shape::Kind::Flag: {
+            Box pole{s.x1, std::min(s.y1, s.y2), s.x1, std::max(s.y1, s.y2)};
+            for (const ShapePoint& p : outlineOf(s)) {
+                pole.left = std::min(pole.left, p.x), pole.right = std::max(pole.right, p.x);
+                pole.top = std::min(pole.top, p.y), pole.bottom = std::max(pole.bottom, p.y);
+            }
+            return boxesMeet(grown(pole, s.width / 2), b);
+        }
+        case Shape::Kind::Text:
+            return !s.vertical && boxesMeet(textBox(s), b);
+    }
+    return false;
+}
+
+// Places each celeration label where no mark, line or other text of the plot lies: after the end
+// of the current phase's line, else above or below its line, as near to it as it can, inside its
+// phase. Where the data leave no such place, the place that meets fewest shapes.
+void placeLabels(Scene& scene, std::size_t marksFrom, const std::vector<PendingLabel>& labels) {
+    for (const PendingLabel& l : labels) {
+        const double size = l.current ? 12 : 11;
+        const double ascent = kTextAscent * size, descent = kTextDescent * size;
+        const double w = textWidth(l.text, size, true);
+        auto lineY = [&](double x) {
+            if (l.x2 == l.x1) return l.y2;
+            double t = std::clamp((x - l.x1) / (l.x2 - l.x1), 0.0, 1.0);
+            return l.y1 + t * (l.y2 - l.y1);
+        };
+        std::vector<Box> candidates;
+        auto add = [&](double left, double baseline) {
+            candidates.push_back({left, baseline - ascent, left + w, baseline + descent});
+        };
+        if (l.current)
+            for (double shift : {0.0, -12.0, 12.0, -24.0, 24.0}) add(l.x2 + 8, l.y2 + (ascent - descent) / 2 + shift);
+        for (double gap : {4.0, 10.0, 18.0, 28.0, 40.0, 56.0})
+            for (double along : {1.0, 0.5, 0.0, 0.75, 0.25})
+                for (bool above : {l.above, !l.above}) {
+                    double left = l.x1 + along * (l.x2 - l.x1) - along * w;
+                    double high = std::min(lineY(left), lineY(left + w)), low = std::max(lineY(left), lineY(left + w));
+                    add(left, above ? high - gap - descent : low + gap + ascent);
+                }
+        const Box plot{kLeft + kLabelClearance, kTop + kLabelClearance, kRight - kLabelClearance,
+                       kBottom - kLabelClearance};
+        const Box phase{std::max(l.regionLeft + kLabelClearance, plot.left), plot.top,
+                        std::min(l.regionRight - kLabelClearance, plot.right), plot.bottom};
+        auto within = [](const Box& b, const Box& in) {
+            return b.left >= in.left && b.right <= in.right && b.top >= in.top && b.bottom <= in.bottom;
+        };
+        // A phase change line may pass behind the label of a phase too narrow to hold it.
+        auto met = [&](const Box& b) {
+            const Box clear = grown(b, kLabelClearance);
+            return static_cast<std::size_t>(
+                std::count_if(scene.shapes.begin() + static_cast<std::ptrdiff_t>(marksFrom), scene.shapes.end(),
+                              [&](const Shape& s) { return !isPhaseLine(s) && covers(s, clear); }));
+        };
+        // Best the first place clear of everything inside the phase; else the first clear one on
+        // the plot; else the one that meets fewest shapes.
+        const Box* best = nullptr;
+        int bestTier = 3;
+        std::size_t fewest = 0;
+        for (const Box& c : candidates) {
+            if (!within(c, plot)) continue;
+            std::size_t hits = met(c);
+            int tier = hits ? 2 : within(c, phase) ? 0 : 1;
+            if (tier < bestTier || (tier == 2 && hits < fewest)) best = &c, bestTier = tier, fewest = hits;
+            if (tier == 0) break;
+        }
+        if (!best) best = &candidates.front();
         scene.shapes.push_back(
-            text(xOf(to - startDay), above ? y2 - 8 : y2 + 17, label, 11, Shape::Anchor::End, color, true));
+            text(best->left, best->bottom - descent, l.text, size, Shape::Anchor::Start, l.color, true));
+    }
 }
 
 bool onChart(int day, int startDay) { return day >= startDay && day <= startDay + kChartDays; }
@@ -221,18 +344,28 @@ std::string phaseTitle(const PhaseFacts& p) {
     if (!p.day) return p.nextDay ? "Before " + monthDay(*p.nextDay) : "All days";
     std::string title = monthDay(*p.day);
     if (!p.label.empty()) title += ": " + p.label;
-    return fitted(title);
+    return title;
 }
 
-void drawLegend(Scene& scene, const ChartInput& input, const ChartFacts& facts) {
+// The legend beside the plot, with the celerations of the last phases shown, as many as its
+// height holds (at most five); every text in it wrapped to its width, none cut. The y below its
+// last line.
+double drawLegend(Scene& scene, const ChartInput& input, const ChartFacts& facts, std::size_t phasesShown) {
     double y = kTop;
     auto row = [&](double height) {
         y += height;
         return y;
     };
+    // A text in lines of the legend's width from x on; the first line at y, the others below it.
+    auto paragraph = [&](double x, const std::string& what, double size, Color color, bool bold, double lineHeight) {
+        std::vector<std::string> lines = wrapText(what, size, bold, kLegend + kLegendWidth - x);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            scene.shapes.push_back(
+                text(x, i ? row(lineHeight) : y, std::move(lines[i]), size, Shape::Anchor::Start, color, bold));
+    };
     auto key = [&](Shape symbol, const std::string& what) {
         scene.shapes.push_back(std::move(symbol));
-        scene.shapes.push_back(text(kLegend + 18, y, what, 12));
+        paragraph(kLegend + 18, what, 12, kInk, false, 15);
     };
     row(10);
     key(mark(Shape::Kind::Dot, kLegend + 6, y - 4, kDotRadius, kRightColor, 1), "Right per minute");
@@ -264,27 +397,35 @@ void drawLegend(Scene& scene, const ChartInput& input, const ChartFacts& facts) 
     scene.shapes.push_back(text(kLegend, row(36), "Celeration", 13, Shape::Anchor::Start, kInk, true));
     std::string span = input.fitDays > 0 ? "last " + std::to_string(input.fitDays) + " days" : "all days shown";
     if (facts.phases.size() > 1) span += ", per phase";
-    scene.shapes.push_back(text(kLegend, row(17), "(" + span + ")", 11));
-    std::size_t first = facts.phases.size() > kPhasesInLegend ? facts.phases.size() - kPhasesInLegend : 0;
-    if (first > 0) scene.shapes.push_back(text(kLegend, row(17), "(" + std::to_string(first) + " earlier phases)", 11));
+    row(17);
+    paragraph(kLegend, "(" + span + ")", 11, kInk, false, 14);
+    std::size_t first = facts.phases.size() - std::min(phasesShown, facts.phases.size());
+    if (first > 0) {
+        row(17);
+        paragraph(kLegend, "(" + counted(first, "earlier phase", "earlier phases") + ")", 11, kInk, false, 14);
+    }
     bool titled = facts.phases.size() > 1 || facts.phases.front().day;
     for (std::size_t i = first; i < facts.phases.size(); ++i) {
         const PhaseFacts& p = facts.phases[i];
-        if (titled) scene.shapes.push_back(text(kLegend, row(20), phaseTitle(p), 11, Shape::Anchor::Start, kInk, true));
+        if (titled) {
+            row(20);
+            paragraph(kLegend, phaseTitle(p), 11, kInk, true, 14);
+        }
         scene.shapes.push_back(
             text(kLegend, row(titled ? 16 : 22), "Right:", 12, Shape::Anchor::Start, kRightLine, true));
-        scene.shapes.push_back(text(kLegend + 50, y, p.rightLabel, 12, Shape::Anchor::Start, kRightLine));
+        paragraph(kLegend + 50, p.rightLabel, 12, kRightLine, false, 15);
         scene.shapes.push_back(
             text(kLegend, row(titled ? 16 : 17), "Wrong:", 12, Shape::Anchor::Start, kWrongLine, true));
-        scene.shapes.push_back(text(kLegend + 50, y, p.wrongLabel, 12, Shape::Anchor::Start, kWrongLine));
+        paragraph(kLegend + 50, p.wrongLabel, 12, kWrongLine, false, 15);
     }
 
     if (facts.decision) {
         const std::string& t = facts.decision->text;
         std::size_t colon = t.find(": ");
-        scene.shapes.push_back(
-            text(kLegend, row(34), t.substr(0, colon + 1), 12, Shape::Anchor::Start, kFlagColor, true));
-        scene.shapes.push_back(text(kLegend, row(16), t.substr(colon + 2), 12, Shape::Anchor::Start, kFlagColor));
+        row(34);
+        paragraph(kLegend, t.substr(0, colon + 1), 12, kFlagColor, true, 15);
+        row(16);
+        paragraph(kLegend, t.substr(colon + 2), 12, kFlagColor, false, 15);
     }
     if (facts.aimMetDay) {
         scene.shapes.push_back(
@@ -292,11 +433,27 @@ void drawLegend(Scene& scene, const ChartInput& input, const ChartFacts& facts) 
         scene.shapes.push_back(
             text(kLegend, row(16), "on " + monthDay(*facts.aimMetDay), 11, Shape::Anchor::Start, kAimColor));
     }
-    std::size_t days = input.points.size();
-    scene.shapes.push_back(
-        text(kLegend, row(36), std::to_string(days) + (days == 1 ? " day" : " days") + " charted", 11));
+    scene.shapes.push_back(text(kLegend, row(36), counted(input.points.size(), "day", "days") + " charted", 11));
+    return y + kTextDescent * 11;
+}
+
+// The legend with as many phases as fit above the status line, at least the current one.
+void drawFittedLegend(Scene& scene, const ChartInput& input, const ChartFacts& facts) {
+    const std::size_t before = scene.shapes.size();
+    for (std::size_t shown = std::min(kPhasesInLegend, facts.phases.size());; --shown) {
+        if (drawLegend(scene, input, facts, shown) <= kLegendBottom || shown == 1) return;
+        scene.shapes.resize(before);
+    }
 }
 }  // namespace
+
+Box textBox(const Shape& shape) {
+    double w = textWidth(shape.text, shape.size, shape.bold);
+    double left = shape.anchor == Shape::Anchor::Middle ? shape.x1 - w / 2
+                  : shape.anchor == Shape::Anchor::End  ? shape.x1 - w
+                                                        : shape.x1;
+    return {left, shape.y1 - kTextAscent * shape.size, left + w, shape.y1 + kTextDescent * shape.size};
+}
 
 std::vector<RateTick> rateTicks() {
     static const char* const ones[] = {".001", ".01", ".1", "1", "10", "100", "1000"};
@@ -351,6 +508,8 @@ Scene buildScene(const ChartInput& input) {
     scene.shapes.push_back(text(kLeft, 34, title, 17, Shape::Anchor::Start, kInk, true));
     scene.shapes.push_back(text(kLeft, 56, "Daily chart: one point per day, the best run of that day", 12));
     drawGrid(scene, facts.startDay);
+    // What a celeration label must keep clear of: everything on the plot drawn from here on.
+    const std::size_t marksFrom = scene.shapes.size();
 
     if (facts.aimRate && !facts.aimDay) {
         double y = yOf(*facts.aimRate);
@@ -360,23 +519,35 @@ Scene buildScene(const ChartInput& input) {
     }
     drawPhaseLines(scene, facts);
     // Under the marks, so that every mark stays visible.
+    std::vector<PendingLabel> labels;
     for (const PhaseFacts& p : facts.phases) {
         bool current = &p == &facts.phases.back();
-        // The label of the higher line goes above it, the other's below.
+        // The label of the higher line tries above it first, the other's below.
         bool rightHigher =
             !p.wrong || (p.right && p.right->rateOn(p.right->lastDay) >= p.wrong->rateOn(p.wrong->lastDay));
-        if (p.right) drawCeleration(scene, *p.right, facts.startDay, kRightLine, p.rightLabel, current, rightHigher);
-        if (p.wrong) drawCeleration(scene, *p.wrong, facts.startDay, kWrongLine, p.wrongLabel, current, !rightHigher);
+        // The phase's part of the plot, between its phase change lines.
+        double regionLeft =
+            p.day && onChart(*p.day, facts.startDay) ? xOf(*p.day - facts.startDay) - kDayWidth / 2 : kLeft;
+        double regionRight = p.nextDay && onChart(*p.nextDay, facts.startDay)
+                                 ? xOf(*p.nextDay - facts.startDay) - kDayWidth / 2
+                                 : kRight;
+        if (p.right)
+            drawCeleration(scene, labels, *p.right, facts.startDay, kRightLine, p.rightLabel, current, rightHigher,
+                           regionLeft, regionRight);
+        if (p.wrong)
+            drawCeleration(scene, labels, *p.wrong, facts.startDay, kWrongLine, p.wrongLabel, current, !rightHigher,
+                           regionLeft, regionRight);
     }
     drawAim(scene, facts);
     drawDays(scene, input, facts.startDay);
     drawFlags(scene, input, facts);
-    drawLegend(scene, input, facts);
+    placeLabels(scene, marksFrom, labels);
+    drawFittedLegend(scene, input, facts);
 
     std::string status = input.status;
     if (facts.daysBefore)
-        status +=
-            (status.empty() ? "" : "   ") + std::to_string(facts.daysBefore) + " earlier days are before the chart";
+        status += (status.empty() ? "" : "   ") + counted(facts.daysBefore, "earlier day is", "earlier days are") +
+                  " before the chart";
     scene.shapes.push_back(text(kLeft, kHeight - 16, status, 11));
     return scene;
 }

@@ -37,6 +37,13 @@ struct ShapePoint {
 };
 std::vector<ShapePoint> outlineOf(const Shape& shape);
 
+// A rectangle of the picture.
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+// Where a text that is not turned lies: its measured width, from its ascent to its descent.
+Box textBox(const Shape& shape);
+
 // Where the days and rates lie in the picture.
 struct PlotArea {
     double left = 0, top = 0, right = 0, bottom = 0;

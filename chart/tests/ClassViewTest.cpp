@@ -149,3 +149,35 @@ TEST(ClassView, ALogThatCannotBeReadIsSaid) {
     EXPECT_EQ(table.linesSkipped, 1u);
     EXPECT_EQ(classStatus(table), "1 learner, 0 rows; 1 line skipped as no record line");
 }
+
+TEST(ClassView, TheWindowsFolderCellLeavesOutTheLearnersNameTheCsvKeepsIt) {
+    struct Case {
+        const char* relative;
+        const char* learner;
+        const char* shown;
+    } cases[] = {
+        {"Ann", "Ann", ""},                       // the folder is the name
+        {"4a/Ann", "Ann", "4a"},                  // the class folder above it stays
+        {"school/4a/Ann", "Ann", "school/4a"},    //
+        {"4a/ann-p", "Ann P.", "4a/ann-p"},       // a folder named otherwise is shown whole
+        {"4a/Ann", "Anna", "4a/Ann"},             //
+        {"4a/Jos\xC3\xA9", "Jos\xC3\xA9", "4a"},  // UTF-8 folder name, "José"
+        {"4a/Jos\xE9", "Jos\xC3\xA9", "4a"},      // a Windows-1252 folder name, "José" too
+        {"4a/\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "4a"},  // "Иван"
+    };
+    ClassTable table;
+    for (const Case& c : cases) {
+        ClassRow row;
+        row.learner = c.learner;
+        row.folder = {std::string("/class/") + c.relative, c.relative};
+        row.module = "M";
+        row.unit = "U";
+        EXPECT_EQ(shownFolder(row), c.shown) << c.relative;
+        EXPECT_EQ(classCells(row).at(1), c.relative);
+        table.rows.push_back(row);
+    }
+    // The CSV is data: every row keeps its whole folder.
+    std::string csv = classCsv(table);
+    EXPECT_NE(csv.find("\r\nAnn,Ann,M,U,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\nAnn,4a/Ann,M,U,"), std::string::npos) << csv;
+}

@@ -84,6 +84,8 @@ TEST(LogFile, PlainEncipheredAndMissing) {
     ASSERT_EQ(enc.data.runs.size(), 1u);
     EXPECT_EQ(enc.data.runs[0].unit, "Commas");
 
+    t.write("data/record.txt", line + "\r\n");
+    EXPECT_EQ(statusLine(loadLog(t.path, false, kKey, {})), "record.txt: 1 run in 1 line");
     t.write("data/record.txt", line + "\r\nbroken\r\n" + line + "\r\n");
     LoadedLog plain = loadLog(t.path, false, kKey, {});
     EXPECT_FALSE(plain.enciphered);

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include <QDir>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -208,4 +211,38 @@ TEST(Render, PdfIsOnePage) {
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)"))) << info.toStdString();  // landscape
     EXPECT_FALSE(writePdf(decideScene(), dir.filePath(QStringLiteral("no/such/folder/x.pdf")).toStdString(),
                           QStringLiteral("x")));
+}
+
+// The scene keeps texts apart and inside the picture by measuring them itself; the measure must
+// not fall short of the font the picture is drawn in.
+TEST(Render, TheScenesMeasureOfATextIsThatOfTheFontDrawn) {
+    ChartInput longLabels;
+    const int sunday = dayNumber(2026, 11, 1);
+    for (int d = 1; d <= 30; ++d) longLabels.points.push_back(chart::testing::dayPoint(sunday + d, 10 + d, 3));
+    longLabels.phases = {{sunday + 9, "Error correction and timed practice"},
+                         {sunday + 16,
+                          "\u0418\u0433\u0440\u0430 \u0441 \u043A\u0430\u0440\u0442\u043E\u0447\u043A"
+                          "\u0430\u043C\u0438 \u00E9\u00E8 \u674E\u660E WWWWW mmmm"}};
+    Scene drawn = buildScene(longLabels);
+    QDir().mkpath(QStringLiteral(VANTARO_RENDER_DIR));
+    ASSERT_TRUE(renderImage(drawn).save(QStringLiteral(VANTARO_RENDER_DIR "/chart-long-labels.png")));
+    int measured = 0;
+    for (const Scene& scene : {sampleScene(), decideScene(), drawn}) {
+        for (const Shape& s : scene.shapes) {
+            if (s.kind != Shape::Kind::Text || s.text.empty()) continue;
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPixelSize(static_cast<int>(s.size));
+            font.setBold(s.bold);
+            ASSERT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+            const double real = QFontMetricsF(font).horizontalAdvance(qtText(s.text));
+            const Box box = textBox(s);
+            EXPECT_GE(box.right - box.left, real - 0.5) << s.text;
+            bool ascii = std::all_of(s.text.begin(), s.text.end(), [](char c) { return c > 0; });
+            if (ascii) {
+                EXPECT_LE(box.right - box.left, real * 1.02 + 0.5) << s.text;
+            }
+            ++measured;
+        }
+    }
+    EXPECT_GT(measured, 100);
 }

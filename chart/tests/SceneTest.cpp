@@ -247,3 +247,215 @@ TEST(Scene, PointsOfThePictureGiveDayAndRate) {
     EXPECT_FALSE(chartPointAt(s, s.plot.left, s.plot.top - 5));       // above the plot
     EXPECT_FALSE(chartPointAt(s, s.plot.right + 40, s.plot.bottom));  // in the legend
 }
+
+namespace {
+bool sameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// The lines of the paper (grid, frame, ticks) and the phase change lines, as against the lines of
+// the data. A label may stand over a phase change line where its phase is too narrow for it.
+bool isPaper(const Shape& s) {
+    for (Color c : {Color{214, 226, 240}, Color{160, 186, 214}, Color{90, 125, 170}, Color{0, 0, 0}, Color{50, 50, 50}})
+        if (sameColor(s.color, c)) return true;
+    return false;
+}
+
+bool insidePlot(const Scene& s, double x, double y) {
+    return x >= s.plot.left && x <= s.plot.right && y >= s.plot.top && y <= s.plot.bottom;
+}
+
+bool inBox(const Box& b, double x, double y, double reach) {
+    return x >= b.left - reach && x <= b.right + reach && y >= b.top - reach && y <= b.bottom + reach;
+}
+
+// Whether a mark or line of the data covers any of the box; lines are walked in half pixels.
+bool meets(const Shape& s, const Box& b) {
+    switch (s.kind) {
+        case Shape::Kind::Line: {
+            double length = std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+            int steps = std::max(1, static_cast<int>(length * 2));
+            for (int k = 0; k <= steps; ++k) {
+                double t = static_cast<double>(k) / steps;
+                if (inBox(b, s.x1 + t * (s.x2 - s.x1), s.y1 + t * (s.y2 - s.y1), s.width / 2)) return true;
+            }
+            return false;
+        }
+        case Shape::Kind::Dot:
+        case Shape::Kind::Star:
+            return inBox(b, std::clamp(s.x1, b.left, b.right), std::clamp(s.y1, b.top, b.bottom), 0) &&
+                   std::hypot(std::clamp(s.x1, b.left, b.right) - s.x1, std::clamp(s.y1, b.top, b.bottom) - s.y1) <=
+                       s.size;
+        case Shape::Kind::Cross:
+            return inBox(b, s.x1, s.y1, s.size + s.width / 2);
+        case Shape::Kind::Flag:
+            // Pole and pennant within the rectangle from the foot to the top, the pennant's length wide.
+            for (int j = 0; j <= static_cast<int>(2 * std::abs(s.y2 - s.y1)); ++j)
+                for (int i = 0; i <= static_cast<int>(2 * s.size); ++i)
+                    if (inBox(b, s.x1 + i / 2.0, std::min(s.y1, s.y2) + j / 2.0, 0)) return true;
+            return false;
+        case Shape::Kind::Text:
+            return false;
+    }
+    return false;
+}
+
+// Every celeration label on the plot (a phase's "x1.5 per week" or why there is none), and
+// whether any mark, line of the data or other text of the plot lies under it.
+void expectLabelsClear(const ChartInput& input, const std::string& what) {
+    SCOPED_TRACE(what);
+    Scene s = buildScene(input);
+    ChartFacts facts = chartFacts(input);
+    std::vector<std::string> labels;
+    for (const PhaseFacts& p : facts.phases) {
+        if (p.right) labels.push_back(p.rightLabel);
+        if (p.wrong) labels.push_back(p.wrongLabel);
+    }
+    std::vector<Box> placed;
+    for (const Shape& label : s.shapes) {
+        if (label.kind != Shape::Kind::Text || label.x1 > s.plot.right) continue;
+        if (std::find(labels.begin(), labels.end(), label.text) == labels.end()) continue;
+        const Box box = textBox(label);
+        EXPECT_TRUE(insidePlot(s, box.left, box.top) && insidePlot(s, box.right, box.bottom)) << label.text;
+        for (const Box& other : placed)
+            EXPECT_FALSE(box.left < other.right && other.left < box.right && box.top < other.bottom &&
+                         other.top < box.bottom)
+                << label.text << " over another label";
+        placed.push_back(box);
+        for (const Shape& mark : s.shapes) {
+            if (&mark == &label || !insidePlot(s, mark.x1, mark.y1)) continue;
+            if (mark.kind == Shape::Kind::Line && isPaper(mark)) continue;
+            if (mark.kind == Shape::Kind::Text) {
+                const Box t = textBox(mark);
+                if (&mark < &label && t.left < box.right && box.left < t.right && t.top < box.bottom &&
+                    box.top < t.bottom)
+                    ADD_FAILURE() << label.text << " over the text " << mark.text;
+                continue;
+            }
+            EXPECT_FALSE(meets(mark, box)) << label.text << " at " << box.left << "," << box.top << " over a "
+                                           << static_cast<int>(mark.kind) << " at " << mark.x1 << "," << mark.y1;
+        }
+    }
+    EXPECT_EQ(placed.size(), labels.size());
+}
+}  // namespace
+
+TEST(Scene, CelerationLabelsStayClearOfTheData) {
+    // The decision fixture: the current label used to sit on the line of progress.
+    expectLabelsClear(decisionInput(), "two phases, an aim star, flags");
+    const int sunday = dayNumber(2026, 11, 1);
+    {
+        // Right and wrong lines that cross, dense days up to the chart's last day.
+        ChartInput input;
+        for (int d = 0; d < 140; ++d)
+            input.points.push_back(point(sunday + d, 2 * std::pow(1.2, d / 7.0), 40 / std::pow(1.2, d / 7.0)));
+        expectLabelsClear(input, "crossing lines to the chart's end");
+    }
+    {
+        // Five phases close together, each with an aim line of progress, and an aim without a
+        // date too.
+        ChartInput input = decisionInput();
+        input.aimNote.reset();
+        input.aim = 25;
+        input.phases = {{sunday + 5, "A"}, {sunday + 10, "B"}, {sunday + 15, "C"}, {sunday + 20, "D"}};
+        expectLabelsClear(input, "phases a week apart, the aim line across");
+    }
+    {
+        // Phases a week long, too narrow for their labels; flat wrong answers on one line.
+        ChartInput input;
+        for (int d = 1; d <= 30; ++d) input.points.push_back(point(sunday + d, 10 + d, 3));
+        input.phases = {{sunday + 9, "Error correction"}, {sunday + 16, "Timed practice"}};
+        expectLabelsClear(input, "narrow phases");
+    }
+    {
+        // Right and wrong at nearly the same rate, many runs of a day's spread.
+        ChartInput input;
+        for (int d = 0; d < 30; ++d) input.points.push_back(point(sunday + d, 8 + d % 3, 7 + (d + 1) % 3));
+        input.aimNote = AimMark{20, sunday + 45};
+        expectLabelsClear(input, "right and wrong together");
+    }
+}
+
+namespace {
+// The legend's texts, in order, joined by spaces: a text wrapped onto lines reads whole again.
+std::string legendText(const Scene& s) {
+    std::string all;
+    for (const Shape& shape : s.shapes)
+        if (shape.kind == Shape::Kind::Text && shape.x1 > s.plot.right + 10)
+            all += (all.empty() ? "" : " ") + shape.text;
+    return all;
+}
+}  // namespace
+
+TEST(Scene, TheLegendShowsPhaseLabelsWholeInsideThePicture) {
+    const int sunday = dayNumber(2026, 11, 1);
+    ChartInput input = decisionInput();
+    input.phases = {{sunday + 8, "Error correction and timed practice"},
+                    {sunday + 15, "Flash cards with the words the learner missed yesterday"},
+                    {sunday + 20,
+                     "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 \xD1\x81 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xBE"
+                     "\xD1\x87\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB8 \xD0\xB8 \xD1\x82\xD0\xB0\xD0\xB9\xD0\xBC"
+                     "\xD0\xB5\xD1\x80\xD0\xBE\xD0\xBC"},  // "Игра с карточками и таймером"
+                    {sunday + 23, "Supercalifragilisticexpialidociousnessless"}};
+    Scene s = buildScene(input);
+    const std::string legend = legendText(s);
+    for (const char* title :
+         {"Nov 9: Error correction and timed practice",
+          "Nov 16: Flash cards with the words the learner missed yesterday",
+          "Nov 21: \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 \xD1\x81 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xBE"
+          "\xD1\x87\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB8 \xD0\xB8 \xD1\x82\xD0\xB0\xD0\xB9\xD0\xBC"
+          "\xD0\xB5\xD1\x80\xD0\xBE\xD0\xBC"})
+        EXPECT_NE(legend.find(title), std::string::npos) << title << " in: " << legend;
+    // A word too long for a line is broken, not cut.
+    EXPECT_EQ(legend.find("..."), std::string::npos) << legend;
+    std::string joined;
+    for (char c : legend)
+        if (c != ' ') joined += c;
+    EXPECT_NE(joined.find("Nov24:Supercalifragilisticexpialidociousnessless"), std::string::npos) << legend;
+    // Every text of the legend inside the picture and above the status line.
+    for (const Shape& shape : s.shapes) {
+        if (shape.kind != Shape::Kind::Text || shape.x1 <= s.plot.right + 10) continue;
+        const Box box = textBox(shape);
+        EXPECT_LE(box.right, s.width) << shape.text;
+        EXPECT_LT(box.bottom, s.height - 16 - 11) << shape.text;
+    }
+}
+
+TEST(Scene, ALegendOfManyLongPhasesShowsTheLastOnesThatFit) {
+    const int sunday = dayNumber(2026, 11, 1);
+    ChartInput input = decisionInput();
+    input.phases.clear();
+    for (int k = 0; k < 7; ++k)
+        input.phases.push_back({sunday + 2 + 3 * k, "Practice of the kind number " + std::to_string(k + 1) +
+                                                        " with a name of three lines in the legend"});
+    Scene s = buildScene(input);
+    const std::string legend = legendText(s);
+    // The current phase always, whole; the earliest ones counted instead.
+    EXPECT_NE(legend.find("Nov 21: Practice of the kind number 7 with a name of three lines in the legend"),
+              std::string::npos)
+        << legend;
+    EXPECT_EQ(legend.find("number 1 "), std::string::npos) << legend;
+    EXPECT_NE(legend.find("earlier phases)"), std::string::npos) << legend;
+    for (const Shape& shape : s.shapes) {
+        if (shape.kind == Shape::Kind::Text && shape.x1 > s.plot.right + 10) {
+            EXPECT_LT(textBox(shape).bottom, s.height - 16 - 11) << shape.text;
+        }
+    }
+}
+
+TEST(Scene, CountsOfOneAreSingular) {
+    const int sunday = dayNumber(2026, 11, 1);
+    // One day before the chart's 20 weeks.
+    ChartInput input;
+    input.points = {point(sunday - 60, 5, 1)};
+    for (int d = 1; d <= 100; ++d) input.points.push_back(point(sunday + d, 10, 1));
+    ASSERT_EQ(chartFacts(input).daysBefore, 1u);
+    EXPECT_TRUE(hasText(buildScene(input), "1 earlier day is before the chart"));
+    input.points.insert(input.points.begin(), point(sunday - 70, 5, 1));
+    EXPECT_TRUE(hasText(buildScene(input), "2 earlier days are before the chart"));
+    // Six phases: the legend holds five, and says so of the one left out.
+    ChartInput phases = decisionInput();
+    phases.phases.clear();
+    for (int k = 0; k < 6; ++k) phases.phases.push_back({sunday + 2 + 3 * k, "P" + std::to_string(k)});
+    EXPECT_EQ(legendText(buildScene(phases)).find("(1 earlier phases)"), std::string::npos);
+    EXPECT_NE(legendText(buildScene(phases)).find("(2 earlier phases)"),
+              std::string::npos);  // seven with the first days
+}

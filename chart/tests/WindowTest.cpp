@@ -79,6 +79,21 @@ TEST(ChartWindow, ListsThePairsAndChartsTheChosenOne) {
     EXPECT_TRUE(window.grab().save(QStringLiteral(VANTARO_RENDER_DIR "/chart-window.png")));
 }
 
+TEST(ChartWindow, ThePairsListSaysRunOfOneRun) {
+    TempFolder t;
+    makeFolder(t / "data");
+    writeFile(t / "data/record.txt", chart::testing::dailyLog("Ann", "Reading", "Words", 20400, {{10, 1}}) +
+                                         chart::testing::dailyLog("Ann", "Maths", "Facts", 20400, {{10, 1}, {12, 1}}));
+    ChartWindow window(loadLog(t.path(), false, cipherKeySetting(), {}), std::nullopt, cipherKeySetting(), 0);
+    auto* list = window.findChild<QComboBox*>(QStringLiteral("pairs"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("Reading / Words  (1 run)"));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("Maths / Facts  (2 runs)"));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("status"))->text(),
+              QStringLiteral("record.txt: 3 runs in 3 lines"));
+}
+
 TEST(ChartWindow, FitsA1280By800ScreenAndScalesTheChart) {
     EXPECT_EQ(ChartWindow::fittedSize(QSize(1280, 800)), QSize(1240, 740));
     EXPECT_EQ(ChartWindow::fittedSize(QSize(1920, 1080)), QSize(1300, 940));  // the whole chart at its size
@@ -173,6 +188,39 @@ TEST(ChartWindow, FileMenuSavesWhatIsShownAndPrints) {
     printer.setPageOrientation(QPageLayout::Landscape);
     EXPECT_TRUE(window.printOn(printer));
     EXPECT_EQ(chart::testing::pdfPages(QString::fromStdString(out / "printed.pdf")), 1);
+}
+
+TEST(ChartWindow, SaveDialogsOpenInTheLearnersFolderThenInTheLastOneUsed) {
+    DecideCopy learner;
+    // The learner's folder, given as such or as its data folder.
+    for (const std::string& given : {learner.folder.path(), learner.folder / "data"}) {
+        SCOPED_TRACE(given);
+        FakeBoxes boxes;
+        ChartWindow window(loadLog(given, false, cipherKeySetting(), {}), std::nullopt, cipherKeySetting(), 0);
+        window.useBoxes(boxes);
+        TempFolder out;
+        QStringList starts;
+        std::string next;
+        window.useSaveDialog([&](const QString&, const QString&, const QString& start) {
+            starts << start;
+            return next;
+        });
+        auto save = [&](const char* action, const std::string& path) {
+            next = path;
+            window.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        };
+        const QString home = QString::fromStdString(learner.folder.path());
+        const QString elsewhere = QString::fromStdString(out.path());
+        save("savePng", "");                                // Cancel: nothing changes
+        save("saveSvg", out / "no/such/folder/chart.svg");  // not written: nor does a failure
+        save("savePdf", out / "chart.pdf");
+        save("saveCsv", out / "runs.csv");
+        save("saveCsvBestOfDay", "");
+        EXPECT_EQ(starts, (QStringList{home + "/Reading Sight-words.png", home + "/Reading Sight-words.svg",
+                                       home + "/Reading Sight-words.pdf", elsewhere + "/Reading Sight-words.csv",
+                                       elsewhere + "/Reading Sight-words.csv"}));
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
 }
 
 TEST(ChartWindow, RightClickOnADayAddsAPhaseTheChartShows) {

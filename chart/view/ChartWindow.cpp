@@ -1,5 +1,7 @@
 #include "chart/view/ChartWindow.h"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -17,6 +19,7 @@
 
 #include "chart/logic/Calendar.h"
 #include "chart/logic/CsvExport.h"
+#include "chart/logic/Plural.h"
 #include "chart/logic/WriteFile.h"
 #include "chart/view/Render.h"
 #include "files/NumberForms.h"
@@ -38,7 +41,27 @@ QString suggestedName(const Pair& pair, const QString& extension) {
     return name + extension;
 }
 
+// The learner's folder of a log: the folder the drill program was started on, which holds the
+// log's data folder; the log's own folder when that is not named data.
+std::string learnersFolder(const std::string& logPath) {
+    const std::filesystem::path folder = std::filesystem::path(logPath).parent_path();
+    return (folder.filename() == "data" ? folder.parent_path() : folder).string();
+}
+
 }  // namespace
+
+QString SaveFolder::start(const QString& name) const {
+    return folder_.empty() ? name : qtPath(folder_) + QLatin1Char('/') + name;
+}
+
+void SaveFolder::savedAt(const std::string& path) { folder_ = std::filesystem::path(path).parent_path().string(); }
+
+std::string SaveFolder::ask(QWidget* parent, const SaveDialog& dialog, const QString& caption, const QString& filter,
+                            const QString& name) const {
+    if (dialog) return dialog(caption, filter, start(name));
+    return pathOf(
+        QFileDialog::getSaveFileName(parent, caption, start(name), filter, nullptr, QFileDialog::DontUseNativeDialog));
+}
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("chart"));
@@ -89,7 +112,8 @@ ChartWindow::ChartWindow(LoadedLog log, std::optional<ContentInfo> content, std:
       pairs_(pairsOf(log_.data.runs)),
       list_(new QComboBox(this)),
       view_(new ChartView(this)),
-      status_(new QLabel(this)) {
+      status_(new QLabel(this)),
+      saveFolder_(learnersFolder(log_.path)) {
     setWindowTitle(QString::fromLatin1(kTitle));
     list_->setObjectName(QStringLiteral("pairs"));
     // Long names must not widen the window past the screen.
@@ -109,8 +133,7 @@ ChartWindow::ChartWindow(LoadedLog log, std::optional<ContentInfo> content, std:
     layout->addWidget(status_);
     setCentralWidget(central);
     for (const Pair& p : pairs_)
-        list_->addItem(qtText(p.module) + QStringLiteral(" / ") + qtText(p.unit) +
-                       QStringLiteral("  (%1 runs)").arg(p.runs));
+        list_->addItem(qtText(p.module + " / " + p.unit + "  (" + counted(p.runs, "run", "runs") + ")"));
     status_->setText(qtText(statusLine(log_)));
     buildMenus();
     connect(list_, &QComboBox::currentIndexChanged, this, &ChartWindow::choosePair);
@@ -195,15 +218,8 @@ void ChartWindow::saveAs(const QString& caption, const QString& filter, const QS
                          const std::function<bool(const std::string&)>& save) {
     if (currentPair() < 0) return;
     const QString name = suggestedName(pairs_[static_cast<std::size_t>(currentPair())], extension);
-    std::string path;
-    if (saveDialog_) {
-        path = saveDialog_(caption, filter, name);
-    } else {
-        QString chosen =
-            QFileDialog::getSaveFileName(this, caption, name, filter, nullptr, QFileDialog::DontUseNativeDialog);
-        path = QFile::encodeName(chosen).toStdString();
-    }
-    if (!path.empty()) save(path);
+    std::string path = saveFolder_.ask(this, saveDialog_, caption, filter, name);
+    if (!path.empty() && save(path)) saveFolder_.savedAt(path);
 }
 
 bool ChartWindow::savePng(const std::string& path) {

@@ -49,8 +49,25 @@ private:
     Scene scene_;
 };
 
-// Asks where to save: the path chosen, empty on Cancel.
-using SaveDialog = std::function<std::string(const QString& caption, const QString& filter, const QString& name)>;
+// Asks where to save, starting at start (a folder and the name suggested in it): the path chosen,
+// empty on Cancel.
+using SaveDialog = std::function<std::string(const QString& caption, const QString& filter, const QString& start)>;
+
+// Where a save dialog opens: a folder given at first, then the folder last saved in.
+class SaveFolder {
+public:
+    explicit SaveFolder(std::string folder) : folder_(std::move(folder)) {}
+    // The path the dialog starts at: name in the folder.
+    QString start(const QString& name) const;
+    // A file was saved at path: the next dialog opens in its folder.
+    void savedAt(const std::string& path);
+    // Asks with dialog, or with Qt's own save dialog when there is none.
+    std::string ask(QWidget* parent, const SaveDialog& dialog, const QString& caption, const QString& filter,
+                    const QString& name) const;
+
+private:
+    std::string folder_;
+};
 
 // The chart program's window for one learner: the pairs of the log in a list ("pairs"), the
 // chart of the chosen one ("chart"), the reading status ("status"), a File menu that saves and
@@ -115,6 +132,7 @@ private:
     Boxes* boxes_ = &qtBoxes_;
     Disk* disk_ = &posixDisk_;
     SaveDialog saveDialog_;
+    SaveFolder saveFolder_;
 };
 
 }  // namespace chart

@@ -1,13 +1,16 @@
 #include "chart/view/ClassWindow.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -47,6 +50,30 @@ QVariant sortValue(const ClassRow& r, std::size_t column, const QString& shown) 
     }
 }
 
+// A header of two words or more in two lines, parted at the space nearest its middle.
+QString inTwoLines(QString text) {
+    qsizetype best = -1;
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+        if (best < 0 || std::abs(2 * at - text.size()) < std::abs(2 * best - text.size())) best = at;
+    if (best >= 0) text[best] = QLatin1Char('\n');
+    return text;
+}
+
+// A table view whose size hint is the whole table: every column at its contents' width (the
+// header's or the cells'), every row.
+class WholeTableView : public QTableView {
+public:
+    using QTableView::QTableView;
+    QSize sizeHint() const override {
+        if (!model()) return QTableView::sizeHint();
+        int width = 0;
+        for (int c = 0; c < model()->columnCount(); ++c)
+            width += std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+        const int frame = 2 * frameWidth();
+        return {width + frame, horizontalHeader()->sizeHint().height() + verticalHeader()->length() + frame};
+    }
+};
+
 }  // namespace
 
 ClassWindow::ClassWindow(ClassSource source, ClassTable table, QWidget* parent)
@@ -54,8 +81,9 @@ ClassWindow::ClassWindow(ClassSource source, ClassTable table, QWidget* parent)
       source_(std::move(source)),
       table_(std::move(table)),
       model_(new QStandardItemModel(this)),
-      view_(new QTableView(this)),
-      status_(new QLabel(this)) {
+      view_(new WholeTableView(this)),
+      status_(new QLabel(this)),
+      saveFolder_(source_.folder) {
     setWindowTitle(QStringLiteral("Vantaro chart: class"));
     view_->setObjectName(QStringLiteral("learners"));
     status_->setObjectName(QStringLiteral("status"));
@@ -68,7 +96,6 @@ ClassWindow::ClassWindow(ClassSource source, ClassTable table, QWidget* parent)
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->verticalHeader()->hide();
-    view_->horizontalHeader()->setStretchLastSection(true);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     auto* hint = new QLabel(QStringLiteral("Double-click a row to open that learner's chart."), central);
@@ -82,7 +109,20 @@ ClassWindow::ClassWindow(ClassSource source, ClassTable table, QWidget* parent)
     });
     fill();
     QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    resize(ChartWindow::fittedSize(shown ? shown->availableGeometry().size() : QSize(1280, 800)));
+    fitTo(shown ? shown->availableGeometry().size() : QSize(1280, 800));
+}
+
+void ClassWindow::fitTo(const QSize& available) {
+    // Room for the frame and title bar the window manager adds.
+    const QSize room = available - QSize(40, 60);
+    // The columns measured again with the style's own frames and margins.
+    ensurePolished();
+    view_->resizeColumnsToContents();
+    QSize wanted = sizeHint();
+    // Where the rows or the columns do not all fit, a scroll bar takes room of its own.
+    if (wanted.height() > room.height()) wanted.rwidth() += view_->verticalScrollBar()->sizeHint().width();
+    if (wanted.width() > room.width()) wanted.rheight() += view_->horizontalScrollBar()->sizeHint().height();
+    resize(wanted.boundedTo(room).expandedTo(QSize(480, 240)));
 }
 
 void ClassWindow::buildMenus() {
@@ -94,12 +134,8 @@ void ClassWindow::buildMenus() {
     connect(save, &QAction::triggered, this, [this] {
         const QString caption = QStringLiteral("Save the class table as CSV"), name = QStringLiteral("class.csv");
         const QString filter = QStringLiteral("CSV table (*.csv)");
-        std::string path = saveDialog_
-                               ? saveDialog_(caption, filter, name)
-                               : QFile::encodeName(QFileDialog::getSaveFileName(this, caption, name, filter, nullptr,
-                                                                                QFileDialog::DontUseNativeDialog))
-                                     .toStdString();
-        if (!path.empty()) saveCsv(path);
+        std::string path = saveFolder_.ask(this, saveDialog_, caption, filter, name);
+        if (!path.empty() && saveCsv(path)) saveFolder_.savedAt(path);
     });
     QAction* again = file->addAction(QStringLiteral("&Read the folder again"));
     again->setObjectName(QStringLiteral("reload"));
@@ -124,8 +160,9 @@ void ClassWindow::fill() {
         QList<QStandardItem*> items;
         for (std::size_t c = 0; c < cells.size(); ++c) {
             // Folder names are the file system's bytes; the rest is the log's text.
-            QString shown = c == 1 ? QFile::decodeName(QByteArray::fromStdString(cells[c])) : qtText(cells[c]);
+            QString shown = c == 1 ? QFile::decodeName(QByteArray::fromStdString(shownFolder(row))) : qtText(cells[c]);
             auto* item = new QStandardItem(shown);
+            if (c == 1) item->setToolTip(QFile::decodeName(QByteArray::fromStdString(cells[c])));
             item->setData(sortValue(row, c, shown), kSortRole);
             if (c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             // The two cells a teacher looks for, in the chart's colours.
@@ -144,6 +181,12 @@ void ClassWindow::fill() {
         items.front()->setData(static_cast<int>(r), kRowRole);
         model_->appendRow(items);
     }
+    // A column of short numbers or dates need not be as wide as its name: where the header is
+    // wider than the cells, it takes two lines.
+    const QAbstractItemView* cells = view_;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (view_->horizontalHeader()->sectionSizeHint(c) > cells->sizeHintForColumn(c))
+            model_->setHeaderData(c, Qt::Horizontal, inTwoLines(model_->headerData(c, Qt::Horizontal).toString()));
     view_->resizeColumnsToContents();
     status_->setText(qtText(classStatus(table_)));
 }

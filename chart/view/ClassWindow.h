@@ -37,6 +37,9 @@ public:
     ChartWindow* openChart(int tableRow);
     bool saveCsv(const std::string& path);
     void reload();
+    // Sizes the window to the table, every column as wide as its contents and every row shown, as
+    // far as a screen with that much room holds it.
+    void fitTo(const QSize& available);
     void useSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
 private:
@@ -49,6 +52,7 @@ private:
     QTableView* view_;
     QLabel* status_;
     SaveDialog saveDialog_;
+    SaveFolder saveFolder_;
 };
 
 }  // namespace chart
