@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 
 #include "chart/logic/CsvExport.h"
 #include "chart/logic/Runs.h"
@@ -24,7 +25,7 @@ bool isFile(const std::string& path) {
 // Nothing when it cannot be read.
 std::optional<LineCounts> streamLog(const std::string& path, bool enciphered, const std::string& key,
                                     const KnownNames& known, std::uint64_t limit, std::uint64_t& read,
-                                    const RunSink& sink) {
+                                    const RunSink& sink, std::string_view holding = {}) {
     if (!isFile(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -37,19 +38,24 @@ std::optional<LineCounts> streamLog(const std::string& path, bool enciphered, co
         return got;
     };
     LineCounts counts =
-        enciphered ? streamEncipheredLog(source, key, known, sink) : streamPlainLog(source, known, sink);
+        enciphered ? streamEncipheredLog(source, key, known, sink) : streamPlainLog(source, known, sink, holding);
     if (in.bad()) return std::nullopt;
     return counts;
 }
 
-bool readRunsAgain(const LoadedLog& log, const RunSink& sink) {
+// The runs of one pair, read again as the log was read.
+bool readRunsAgain(const LoadedLog& log, const std::string& module, const std::string& unit, const RunSink& sink) {
     std::uint64_t read = 0;
-    return streamLog(log.path, log.enciphered, log.key, log.known, log.length, read, sink).has_value();
+    const std::string holding = module + "-" + unit;
+    auto ofThePair = [&](RunRecord&& r) {
+        if (r.module == module && r.unit == unit) sink(std::move(r));
+    };
+    return streamLog(log.path, log.enciphered, log.key, log.known, log.length, read, ofThePair, holding).has_value();
 }
 
 // What a CSV row needs of a run, held while a pass's runs are sorted.
 struct TimedRow {
-    int day, second;
+    int second;
     double right, wrong, minutes;
 };
 
@@ -143,32 +149,43 @@ bool writeChartCsv(const LoadedLog& log, const ChartInput& input, bool bestOfDay
     }
     const PairHistory* history = log.data.find(input.module, input.unit);
     if (!history) return finish();
-    auto ofThePair = [&](const RunRecord& r) { return r.module == input.module && r.unit == input.unit; };
     if (history->inTimeOrder) {
-        bool read = readRunsAgain(log, [&](RunRecord&& r) {
-            if (ofThePair(r)) add(dayOf(r), r.rightPerMinute, r.wrongPerMinute, r.minutes);
-        });
+        bool read = readRunsAgain(log, input.module, input.unit,
+                                  [&](RunRecord&& r) { add(dayOf(r), r.rightPerMinute, r.wrongPerMinute, r.minutes); });
         return read && finish();
     }
-    // Runs out of time order: whole days at a time, as many as a pass may hold, each pass sorted.
+    // Runs out of time order: whole days at a time, as many as a pass may hold. Each run goes to
+    // the places of its day in the order read, and each day is sorted by time on its own, so a
+    // pass holds its runs once and no sorting buffer as large.
+    struct Places {
+        std::size_t first, next, end;
+    };
     for (auto day = history->days.begin(); day != history->days.end();) {
-        const int from = day->first;
+        std::map<int, Places> places;
         std::size_t held = 0;
-        do held += (day++)->second.runsThatDay;
-        while (day != history->days.end() && held + day->second.runsThatDay <= rowsAPass);
-        const int to = std::prev(day)->first;
-        std::vector<TimedRow> pass;
-        pass.reserve(held);
-        bool read = readRunsAgain(log, [&](RunRecord&& r) {
-            if (!ofThePair(r)) return;
-            const int d = dayOf(r);
-            if (d >= from && d <= to) pass.push_back({d, r.secondOfDay, r.rightPerMinute, r.wrongPerMinute, r.minutes});
+        do {
+            places[day->first] = {held, held, held + day->second.runsThatDay};
+            held += day->second.runsThatDay;
+            ++day;
+        } while (day != history->days.end() && held + day->second.runsThatDay <= rowsAPass);
+        std::vector<TimedRow> pass(held);
+        bool same = true;  // the runs of each day are the ones counted at the opening
+        bool read = readRunsAgain(log, input.module, input.unit, [&](RunRecord&& r) {
+            auto at = places.find(dayOf(r));
+            if (at == places.end()) return;
+            Places& p = at->second;
+            if (p.next == p.end) same = false;
+            else pass[p.next++] = {r.secondOfDay, r.rightPerMinute, r.wrongPerMinute, r.minutes};
         });
         if (!read) return false;
-        std::stable_sort(pass.begin(), pass.end(), [](const TimedRow& a, const TimedRow& b) {
-            return a.day != b.day ? a.day < b.day : a.second < b.second;
-        });
-        for (const TimedRow& row : pass) add(row.day, row.right, row.wrong, row.minutes);
+        for (const auto& [d, p] : places) {
+            if (p.next != p.end) same = false;
+            if (!same) return false;
+            std::stable_sort(pass.begin() + static_cast<std::ptrdiff_t>(p.first),
+                             pass.begin() + static_cast<std::ptrdiff_t>(p.end),
+                             [](const TimedRow& a, const TimedRow& b) { return a.second < b.second; });
+            for (std::size_t i = p.first; i < p.end; ++i) add(d, pass[i].right, pass[i].wrong, pass[i].minutes);
+        }
     }
     return finish();
 }

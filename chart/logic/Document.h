@@ -42,8 +42,8 @@ ChartInput chartInputFor(const LoadedLog& log, const Pair& pair, const std::opti
 
 // Writes the CSV of one pair to out: every run, or the best run of each day; flagged days say
 // "due". Every run is read again from the log, in one pass when the pair's runs lie in time
-// order there, else in passes of at most rowsAPass runs (whole days), each sorted on its own.
-// False when the log cannot be read again or out fails.
+// order there, else in passes of at most rowsAPass runs (whole days; more for a day with more).
+// False when the log cannot be read again, or holds other runs than at its opening, or out fails.
 inline constexpr std::size_t kCsvRowsAPass = std::size_t(1) << 21;
 bool writeChartCsv(const LoadedLog& log, const ChartInput& input, bool bestOfDay, std::ostream& out,
                    std::size_t rowsAPass = kCsvRowsAPass);

@@ -173,10 +173,14 @@ std::optional<RunRecord> parseRecordLine(std::string_view line, const KnownNames
 namespace {
 
 // Reads a line as UTF-8 text by the text rule: most lines are ASCII, which reads as it is.
-std::optional<RunRecord> parseAsText(std::string_view line, const KnownNames& known) {
+std::optional<RunRecord> parseAsText(std::string_view line, const KnownNames& known, std::string_view holding = {}) {
+    auto parse = [&](std::string_view text) -> std::optional<RunRecord> {
+        if (!holding.empty() && text.find(holding) == std::string_view::npos) return std::nullopt;
+        return parseRecordLine(text, known);
+    };
     const bool ascii =
         std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? parseRecordLine(line, known) : parseRecordLine(decodeByRule(line), known);
+    return ascii ? parse(line) : parse(decodeByRule(line));
 }
 
 void count(LineCounts& counts, bool isRun, std::size_t lineNumber) {
@@ -200,14 +204,15 @@ LogData keepingEveryRun(const std::function<LineCounts(const RunSink&)>& read) {
 
 }  // namespace
 
-LineCounts streamPlainLog(const LogSource& source, const KnownNames& known, const RunSink& sink) {
+LineCounts streamPlainLog(const LogSource& source, const KnownNames& known, const RunSink& sink,
+                          std::string_view holding) {
     LineCounts counts;
     LogLines lines(source, LogLines::Ends::Any, kLongestRecordLine);
     std::string_view line;
     for (std::size_t lineNumber = 1; lines.next(line); ++lineNumber) {
         if (lineNumber == 1) line = withoutByteOrderMark(line);
         if (lines.cut()) count(counts, false, lineNumber);
-        else if (!line.empty()) take(counts, sink, parseAsText(line, known), lineNumber);
+        else if (!line.empty()) take(counts, sink, parseAsText(line, known, holding), lineNumber);
     }
     return counts;
 }

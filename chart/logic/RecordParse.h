@@ -65,7 +65,10 @@ using RunSink = std::function<void(RunRecord&&)>;
 
 // Splits a plain log at CR LF, lone CR or lone LF and reads every line (a UTF-8 byte-order mark
 // at its start is no part of line 1).
-LineCounts streamPlainLog(const LogSource& source, const KnownNames& known, const RunSink& sink);
+// With holding, lines whose text does not hold it are taken as skipped unread: a second reading
+// for the runs of one pair needs only the lines that hold its "module-unit".
+LineCounts streamPlainLog(const LogSource& source, const KnownNames& known, const RunSink& sink,
+                          std::string_view holding = {});
 // Splits an enciphered log at CR LF only (the cipher can turn a character into a lone CR or LF)
 // and deciphers each line with key; a piece that does not read is tried again joined to the
 // next piece, for a line whose enciphered text held CR LF itself.

@@ -159,6 +159,17 @@ TEST(LogFile, CsvOfEveryRunIsReadAgainInTimeOrder) {
             EXPECT_TRUE(writeChartCsv(loaded, input, false, out, rowsAPass));
             EXPECT_EQ(out.str(), want);
         }
+        if (!c.inTimeOrder) {
+            // A log rewritten since its opening, a run moved to another day: said, not written wrong.
+            std::string moved = c.lines[0];
+            moved[moved.find("-10-05-") + 5] = '9';  // Oct 9 instead of Oct 5
+            std::string changed = log;
+            const std::string original = c.enciphered ? encryptline(c.lines[0], kKey) : c.lines[0];
+            changed.replace(changed.find(original), original.size(), c.enciphered ? encryptline(moved, kKey) : moved);
+            t.write(c.enciphered ? "data/record.enc" : "data/record.txt", changed);
+            std::ostringstream out;
+            EXPECT_FALSE(writeChartCsv(loaded, input, false, out, 5));
+        }
         // A log gone by then is said, not written as a table without rows.
         fs::remove_all(t.path + "/data");
         std::ostringstream out;
