@@ -1,6 +1,7 @@
-// The chart on a record log of 1 GB: the real program, a fresh process each time, its time and
-// peak memory. The logs are made at the first of these benchmarks in the temporary folder and
-// removed at the end; VANTARO_BENCH_CHART names another build of the program to measure.
+// The chart on a record log of 1 GB: the real program, a fresh process, its time and peak
+// memory, one run each (a run takes tens of seconds). The logs are made at the first of these
+// benchmarks in the temporary folder and removed at the end; VANTARO_BENCH_CHART names another
+// build of the program to measure (the one before a change).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -81,9 +82,9 @@ void BM_BigLogCsv(benchmark::State& state) { runChart(state, Export::EveryRun, f
 void BM_BigLogCsvBestOfDay(benchmark::State& state) { runChart(state, Export::BestOfDay, false); }
 void BM_BigLogClassCsv(benchmark::State& state) { runChart(state, Export::ClassTable, false); }
 void BM_JoinedBigLogCsv(benchmark::State& state) { runChart(state, Export::EveryRun, true); }
-BENCHMARK(BM_BigLogCsv)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_BigLogCsvBestOfDay)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_BigLogClassCsv)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_JoinedBigLogCsv)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BigLogCsv)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BigLogCsvBestOfDay)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BigLogClassCsv)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_JoinedBigLogCsv)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 }  // namespace
