@@ -150,9 +150,26 @@ bool writeChartCsv(const LoadedLog& log, const ChartInput& input, bool bestOfDay
     const PairHistory* history = log.data.find(input.module, input.unit);
     if (!history) return finish();
     if (history->inTimeOrder) {
-        bool read = readRunsAgain(log, input.module, input.unit,
-                                  [&](RunRecord&& r) { add(dayOf(r), r.rightPerMinute, r.wrongPerMinute, r.minutes); });
-        return read && finish();
+        // The runs come day after day, each day's as many as counted at the opening.
+        auto day = history->days.begin();
+        std::size_t ofTheDay = 0;
+        bool same = true;
+        bool read = readRunsAgain(log, input.module, input.unit, [&](RunRecord&& r) {
+            const int d = dayOf(r);
+            if (day != history->days.end() && d != day->first && ofTheDay == day->second.runsThatDay) {
+                ++day;
+                ofTheDay = 0;
+            }
+            if (day == history->days.end() || d != day->first) {
+                same = false;
+                return;
+            }
+            ++ofTheDay;
+            add(d, r.rightPerMinute, r.wrongPerMinute, r.minutes);
+        });
+        same = same && day != history->days.end() && std::next(day) == history->days.end() &&
+               ofTheDay == day->second.runsThatDay;
+        return read && same && finish();
     }
     // Runs out of time order: whole days at a time, as many as a pass may hold. Each run goes to
     // the places of its day in the order read, and each day is sorted by time on its own, so a

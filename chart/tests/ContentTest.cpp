@@ -159,7 +159,7 @@ TEST(LogFile, CsvOfEveryRunIsReadAgainInTimeOrder) {
             EXPECT_TRUE(writeChartCsv(loaded, input, false, out, rowsAPass));
             EXPECT_EQ(out.str(), want);
         }
-        if (!c.inTimeOrder) {
+        {
             // A log rewritten since its opening, a run moved to another day: said, not written wrong.
             std::string moved = c.lines[0];
             moved[moved.find("-10-05-") + 5] = '9';  // Oct 9 instead of Oct 5
@@ -169,6 +169,7 @@ TEST(LogFile, CsvOfEveryRunIsReadAgainInTimeOrder) {
             t.write(c.enciphered ? "data/record.enc" : "data/record.txt", changed);
             std::ostringstream out;
             EXPECT_FALSE(writeChartCsv(loaded, input, false, out, 5));
+            EXPECT_FALSE(writeChartCsv(loaded, input, false, out));
         }
         // A log gone by then is said, not written as a table without rows.
         fs::remove_all(t.path + "/data");
