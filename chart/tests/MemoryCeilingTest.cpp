@@ -13,7 +13,7 @@
 
 namespace {
 constexpr std::size_t kLogBytes = std::size_t(240) << 20;
-constexpr long kCeilingKilobytes = 200 * 1024;
+constexpr long kCeilingKilobytes = 200L * 1024;
 }  // namespace
 
 TEST(MemoryCeiling, ABigLogIsReadAsAStream) {
