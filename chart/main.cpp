@@ -48,7 +48,7 @@ std::optional<chart::Pair> chosenPair(const chart::Options& o, const chart::Load
     }
     if (log.data.skipped || !log.notes.notes.unreadLines().empty() || !log.notes.problem.empty())
         complain(chart::statusLine(log));
-    std::vector<chart::Pair> pairs = chart::pairsOf(log.data.runs);
+    std::vector<chart::Pair> pairs = chart::pairsOf(log.data);
     if (pairs.empty()) {
         complain("no drill runs in " + log.path);
         return std::nullopt;
@@ -70,9 +70,9 @@ int exportChart(const chart::Options& o, const chart::LoadedLog& log, const std:
     const chart::ChartInput input = chart::chartInputFor(log, *pair, content, key, o.fitDays);
     int status = 0;
     if (!o.csv.empty()) {
-        std::string csv =
-            chart::chartCsv(input, chart::runsOf(log.data.runs, pair->module, pair->unit), o.csvBestOfDay);
-        if (!chart::writeFileBytes(o.csv, csv)) complain("cannot write " + o.csv), status = 1;
+        bool written = chart::writeFileFrom(
+            o.csv, [&](std::ostream& out) { return chart::writeChartCsv(log, input, o.csvBestOfDay, out); });
+        if (!written) complain("cannot write " + o.csv), status = 1;
     }
     if (!o.png.empty() || !o.svg.empty() || !o.pdf.empty()) {
         chart::Scene scene = chart::buildScene(input);

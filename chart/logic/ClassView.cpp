@@ -53,7 +53,7 @@ std::vector<LearnerFolder> findLearnerFolders(const std::string& classFolder) {
 std::vector<ClassRow> classRowsOf(const LoadedLog& log, const LearnerFolder& folder,
                                   const std::optional<ContentInfo>& content, const std::string& key, int fitDays) {
     std::vector<ClassRow> rows;
-    for (const Pair& pair : pairsOf(log.data.runs)) {
+    for (const Pair& pair : pairsOf(log.data)) {
         ChartInput input = chartInputFor(log, pair, content, key, fitDays);
         ChartFacts facts = chartFacts(input);
         ClassRow row;

@@ -9,16 +9,20 @@
 namespace chart {
 
 std::string csvOf(const std::vector<RunRecord>& runs, const std::set<int>& flaggedDays) {
-    std::string out = "Date,Corrects,Incorrects,Minutes,Decision\r\n";
+    std::string out = kRunsCsvHeader;
     for (const RunRecord& r : runs) {
         const int day = dayOf(r);
-        out += isoDate(day);
-        out += ',' + std::to_string(std::llround(r.rightPerMinute * r.minutes));
-        out += ',' + std::to_string(std::llround(r.wrongPerMinute * r.minutes));
-        out += ',' + minutesBoxNumber(r.minutes);
-        out += flaggedDays.count(day) ? ",due\r\n" : ",\r\n";
+        addCsvRow(out, day, r.rightPerMinute, r.wrongPerMinute, r.minutes, flaggedDays.count(day) > 0);
     }
     return out;
+}
+
+void addCsvRow(std::string& out, int day, double rightPerMinute, double wrongPerMinute, double minutes, bool due) {
+    out += isoDate(day);
+    out += ',' + std::to_string(std::llround(rightPerMinute * minutes));
+    out += ',' + std::to_string(std::llround(wrongPerMinute * minutes));
+    out += ',' + minutesBoxNumber(minutes);
+    out += due ? ",due\r\n" : ",\r\n";
 }
 
 std::string csvField(const std::string& text) {

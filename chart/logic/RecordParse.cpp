@@ -1,5 +1,6 @@
 #include "chart/logic/RecordParse.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "files/LineCipher.h"
@@ -170,59 +171,98 @@ std::optional<RunRecord> parseRecordLine(std::string_view line, const KnownNames
 }
 
 namespace {
-void take(LogData& data, std::optional<RunRecord> record, std::size_t lineNumber) {
-    ++data.lines;
-    if (record) {
-        data.runs.push_back(std::move(*record));
-    } else {
-        ++data.skipped;
-        if (data.skippedLines.size() < kSkippedLinesKept) data.skippedLines.push_back(lineNumber);
-    }
+
+// Reads a line as UTF-8 text by the text rule: most lines are ASCII, which reads as it is.
+std::optional<RunRecord> parseAsText(std::string_view line, const KnownNames& known, std::string_view holding = {}) {
+    auto parse = [&](std::string_view text) -> std::optional<RunRecord> {
+        if (!holding.empty() && text.find(holding) == std::string_view::npos) return std::nullopt;
+        return parseRecordLine(text, known);
+    };
+    const bool ascii =
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? parse(line) : parse(decodeByRule(line));
 }
+
+void count(LineCounts& counts, bool isRun, std::size_t lineNumber) {
+    ++counts.lines;
+    if (isRun) return;
+    ++counts.skipped;
+    if (counts.skippedLines.size() < kSkippedLinesKept) counts.skippedLines.push_back(lineNumber);
+}
+
+void take(LineCounts& counts, const RunSink& sink, std::optional<RunRecord> record, std::size_t lineNumber) {
+    count(counts, record.has_value(), lineNumber);
+    if (record) sink(std::move(*record));
+}
+
+LogData keepingEveryRun(const std::function<LineCounts(const RunSink&)>& read) {
+    LogData data;
+    LineCounts counts = read([&data](RunRecord&& r) { data.runs.push_back(std::move(r)); });
+    static_cast<LineCounts&>(data) = std::move(counts);
+    return data;
+}
+
 }  // namespace
 
-LogData readPlainLog(std::string_view bytes, const KnownNames& known) {
-    LogData data;
-    std::size_t lineNumber = 0, start = bytes.size() - withoutByteOrderMark(bytes).size();
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        std::string_view line = bytes.substr(start, end == std::string_view::npos ? end : end - start);
-        ++lineNumber;
-        if (!line.empty()) take(data, parseRecordLine(decodeByRule(line), known), lineNumber);
-        if (end == std::string_view::npos) break;
-        start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+LineCounts streamPlainLog(const LogSource& source, const KnownNames& known, const RunSink& sink,
+                          std::string_view holding) {
+    LineCounts counts;
+    LogLines lines(source, LogLines::Ends::Any, kLongestRecordLine);
+    std::string_view line;
+    for (std::size_t lineNumber = 1; lines.next(line); ++lineNumber) {
+        if (lineNumber == 1) line = withoutByteOrderMark(line);
+        if (lines.cut()) count(counts, false, lineNumber);
+        else if (!line.empty()) take(counts, sink, parseAsText(line, known, holding), lineNumber);
     }
-    return data;
+    return counts;
+}
+
+LineCounts streamEncipheredLog(const LogSource& source, const std::string& key, const KnownNames& known,
+                               const RunSink& sink) {
+    auto decipher = [&](std::string_view piece) -> std::optional<RunRecord> {
+        if (piece.size() > kCipherMaxLength) return std::nullopt;
+        return parseAsText(decryptline(std::string(piece), key), known);
+    };
+    LineCounts counts;
+    LogLines pieces(source, LogLines::Ends::CrLfOnly, kCipherMaxLength);
+    // A piece that did not read, waiting for the next one to be tried joined to it.
+    std::optional<std::string> waiting;
+    std::size_t waitingNumber = 0;
+    std::string_view piece;
+    for (std::size_t number = 1; pieces.next(piece); ++number) {
+        if (waiting) {
+            if (!piece.empty() && !pieces.cut()) {
+                if (auto whole = decipher(*waiting + "\r\n" + std::string(piece))) {
+                    take(counts, sink, std::move(whole), waitingNumber);
+                    waiting.reset();
+                    continue;
+                }
+            }
+            count(counts, false, waitingNumber);
+            waiting.reset();
+        }
+        if (pieces.cut()) {
+            count(counts, false, number);
+            continue;
+        }
+        if (piece.empty()) continue;
+        if (auto record = decipher(piece)) {
+            take(counts, sink, std::move(record), number);
+        } else {
+            waiting = std::string(piece);
+            waitingNumber = number;
+        }
+    }
+    if (waiting) count(counts, false, waitingNumber);
+    return counts;
+}
+
+LogData readPlainLog(std::string_view bytes, const KnownNames& known) {
+    return keepingEveryRun([&](const RunSink& sink) { return streamPlainLog(sourceOf(bytes), known, sink); });
 }
 
 LogData readEncipheredLog(std::string_view bytes, const std::string& key, const KnownNames& known) {
-    std::vector<std::string_view> pieces;
-    for (std::size_t start = 0; start < bytes.size();) {
-        std::size_t end = bytes.find("\r\n", start);
-        pieces.push_back(bytes.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 2;
-    }
-    auto decipher = [&](std::string_view piece) -> std::optional<RunRecord> {
-        if (piece.size() > kCipherMaxLength) return std::nullopt;
-        return parseRecordLine(decodeByRule(decryptline(std::string(piece), key)), known);
-    };
-    LogData data;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i].empty()) continue;
-        auto record = decipher(pieces[i]);
-        if (!record && i + 1 < pieces.size() && !pieces[i + 1].empty()) {
-            // Both pieces lie next to each other in bytes, two apart.
-            std::string_view joined(pieces[i].data(), pieces[i].size() + 2 + pieces[i + 1].size());
-            if (auto whole = decipher(joined)) {
-                take(data, std::move(whole), i + 1);
-                ++i;
-                continue;
-            }
-        }
-        take(data, std::move(record), i + 1);
-    }
-    return data;
+    return keepingEveryRun([&](const RunSink& sink) { return streamEncipheredLog(sourceOf(bytes), key, known, sink); });
 }
 
 }  // namespace chart

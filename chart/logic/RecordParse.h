@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "chart/logic/LogLines.h"
 
 namespace chart {
 
@@ -41,20 +44,39 @@ struct KnownNames {
 // known names only fit unit "Unit-" and 3. Nothing when the line is not a record line.
 std::optional<RunRecord> parseRecordLine(std::string_view line, const KnownNames& known = {});
 
-// The record lines of a whole log file.
-struct LogData {
-    std::vector<RunRecord> runs;
+// What reading a log counted of its lines.
+struct LineCounts {
     std::size_t lines = 0;                  // non-empty lines looked at
     std::size_t skipped = 0;                // of those, lines that are no record line
     std::vector<std::size_t> skippedLines;  // line numbers (from 1) of the first skipped lines
 };
 
+// The record lines of a whole log file.
+struct LogData : LineCounts {
+    std::vector<RunRecord> runs;
+};
+
+// A plain line longer than this is no record line (the drill program's lines are far shorter): it
+// is counted and skipped without being held.
+inline constexpr std::size_t kLongestRecordLine = 1 << 20;
+
+// Each run of a log, in log order, as it is read.
+using RunSink = std::function<void(RunRecord&&)>;
+
 // Splits a plain log at CR LF, lone CR or lone LF and reads every line (a UTF-8 byte-order mark
 // at its start is no part of line 1).
-LogData readPlainLog(std::string_view bytes, const KnownNames& known = {});
+// With holding, lines whose text does not hold it are taken as skipped unread: a second reading
+// for the runs of one pair needs only the lines that hold its "module-unit".
+LineCounts streamPlainLog(const LogSource& source, const KnownNames& known, const RunSink& sink,
+                          std::string_view holding = {});
 // Splits an enciphered log at CR LF only (the cipher can turn a character into a lone CR or LF)
 // and deciphers each line with key; a piece that does not read is tried again joined to the
 // next piece, for a line whose enciphered text held CR LF itself.
+LineCounts streamEncipheredLog(const LogSource& source, const std::string& key, const KnownNames& known,
+                               const RunSink& sink);
+
+// The same, of a log already in memory, every run kept.
+LogData readPlainLog(std::string_view bytes, const KnownNames& known = {});
 LogData readEncipheredLog(std::string_view bytes, const std::string& key, const KnownNames& known = {});
 
 }  // namespace chart

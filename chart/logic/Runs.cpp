@@ -39,15 +39,68 @@ std::vector<DayPoint> bestOfDay(const std::vector<RunRecord>& runs) {
         DayPoint& point = at->second;
         ++point.runsThatDay;
         if (fresh) continue;
-        const RunRecord& best = point.run;
-        bool better = r.rightPerMinute > best.rightPerMinute ||
-                      (r.rightPerMinute == best.rightPerMinute && r.wrongPerMinute < best.wrongPerMinute);
-        if (better) point.run = r;
+        if (betterOfDay(r, point.run)) point.run = r;
     }
     std::vector<DayPoint> points;
     points.reserve(days.size());
     for (auto& [day, point] : days) points.push_back(std::move(point));
     return points;
+}
+
+bool betterOfDay(const RunRecord& run, const RunRecord& best) {
+    return run.rightPerMinute > best.rightPerMinute ||
+           (run.rightPerMinute == best.rightPerMinute && run.wrongPerMinute < best.wrongPerMinute);
+}
+
+void PairHistory::add(const RunRecord& run) {
+    ++pair.runs;
+    const int day = dayOf(run);
+    auto at = days.lower_bound(day);
+    if (at == days.end() || at->first != day) {
+        days.emplace_hint(at, day, DayPoint{day, run, 1});
+    } else {
+        DayPoint& point = at->second;
+        ++point.runsThatDay;
+        // In time order the earliest of equal runs came first; here it may come later.
+        if (betterOfDay(run, point.run) || (!betterOfDay(point.run, run) && run.secondOfDay < point.run.secondOfDay))
+            point.run = run;
+    }
+    if (pair.runs == 1 || day > latestDay || (day == latestDay && run.secondOfDay >= latestSecond)) {
+        latestDay = day;
+        latestSecond = run.secondOfDay;
+        user = run.user;
+    } else {
+        inTimeOrder = false;
+    }
+}
+
+std::vector<DayPoint> PairHistory::points() const {
+    std::vector<DayPoint> out;
+    out.reserve(days.size());
+    for (const auto& [day, point] : days) out.push_back(point);
+    return out;
+}
+
+void LogSummary::add(const RunRecord& run) {
+    ++runs;
+    if (last_ >= pairs.size() || pairs[last_].pair.module != run.module || pairs[last_].pair.unit != run.unit) {
+        auto [at, fresh] = index_.try_emplace({run.module, run.unit}, pairs.size());
+        if (fresh) pairs.push_back(PairHistory{Pair{run.module, run.unit, 0}, {}, {}, 0, 0, true});
+        last_ = at->second;
+    }
+    pairs[last_].add(run);
+}
+
+const PairHistory* LogSummary::find(const std::string& module, const std::string& unit) const {
+    auto at = index_.find({module, unit});
+    return at == index_.end() ? nullptr : &pairs[at->second];
+}
+
+std::vector<Pair> pairsOf(const LogSummary& log) {
+    std::vector<Pair> out;
+    out.reserve(log.pairs.size());
+    for (const PairHistory& p : log.pairs) out.push_back(p.pair);
+    return out;
 }
 
 }  // namespace chart

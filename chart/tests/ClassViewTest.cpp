@@ -36,9 +36,9 @@ TEST(ClassView, ThirtyLearnersGiveTheirRowsWithTheirOwnChartsFlags) {
 
         // The learner's own chart, read on its own, says the same.
         LoadedLog log = loadLog(row.folder.path, false, kKey, {});
-        auto index = findPair(pairsOf(log.data.runs), row.module, row.unit);
+        auto index = findPair(pairsOf(log.data), row.module, row.unit);
         ASSERT_TRUE(index);
-        ChartInput input = chartInputFor(log, pairsOf(log.data.runs)[*index], std::nullopt, kKey, 0);
+        ChartInput input = chartInputFor(log, pairsOf(log.data)[*index], std::nullopt, kKey, 0);
         ChartFacts facts = chartFacts(input);
         EXPECT_EQ(row.decision.has_value(), facts.decision.has_value());
         if (row.decision && facts.decision) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chart/logic/RecordParse.h"
 #include "files/LineCipher.h"
 #include "platform/TextCode.h"
@@ -287,4 +289,85 @@ TEST(RecordLine, SurvivesMangledLines) {
         }
     }
     EXPECT_GT(taken, 0u);
+}
+
+namespace {
+// The bytes of a log handed on at most size bytes at a time, as a file read in pieces.
+LogSource dribble(std::string_view bytes, std::size_t size) {
+    return [bytes, size](char* into, std::size_t room) mutable {
+        std::size_t n = std::min({room, size, bytes.size()});
+        bytes.copy(into, n);
+        bytes.remove_prefix(n);
+        return n;
+    };
+}
+LogData streamed(bool enciphered, std::string_view bytes, std::size_t size, const std::string& key) {
+    LogData data;
+    auto keep = [&data](RunRecord&& r) { data.runs.push_back(std::move(r)); };
+    LineCounts counts = enciphered ? streamEncipheredLog(dribble(bytes, size), key, {}, keep)
+                                   : streamPlainLog(dribble(bytes, size), {}, keep);
+    static_cast<LineCounts&>(data) = counts;
+    return data;
+}
+std::string summaryOf(const LogData& data) {
+    std::string s = std::to_string(data.lines) + " lines, skipped";
+    for (std::size_t n : data.skippedLines) s += " " + std::to_string(n);
+    for (const RunRecord& r : data.runs) s += "; " + r.user + "/" + r.module + "/" + r.unit;
+    return s;
+}
+}  // namespace
+
+// A log read a piece at a time, every line end and byte-order mark falling across a piece's
+// end, reads as the whole of it does.
+TEST(RecordLog, ReadInPiecesReadsAsWhole) {
+    const std::string key = "VTR";
+    std::string crLfInside;  // a line whose enciphered text holds CR LF
+    for (int a = 128; a < 256 && crLfInside.empty(); ++a)
+        for (int b = 128; b < 256 && crLfInside.empty(); ++b) {
+            std::string candidate = std::string("Bo-Fri-06-15-2007-14:03:22-M-U") + char(a) + char(b) + "-1-2-0-0-1";
+            if (encryptline(candidate, key).find("\r\n") != std::string::npos) crLfInside = candidate;
+        }
+    ASSERT_FALSE(crLfInside.empty());
+    const std::string run = "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5";
+    struct Case {
+        const char* what;
+        bool enciphered;
+        std::string log;
+        std::string read;
+    } cases[] = {
+        {"every line end", false, "\xEF\xBB\xBF" + run + "\r\n\r\rtorn\n\n" + run + "\r" + run + "\n\r\n" + run,
+         "5 lines, skipped 4; Ann/Grammar/Commas; Ann/Grammar/Commas; Ann/Grammar/Commas; Ann/Grammar/Commas"},
+        {"a lone CR at the very end", false, run + "\r", "1 lines, skipped; Ann/Grammar/Commas"},
+        {"CR LF inside an enciphered line", true,
+         encryptline(run, key) + "\r\n" + encryptline(crLfInside, key) + "\r\n\r\nplain\r\n" + encryptline(run, key),
+         "4 lines, skipped 5; Ann/Grammar/Commas; Bo/M/" + decodeByRule(crLfInside.substr(29, 3)) +
+             "; Ann/Grammar/Commas"},
+        {"an unreadable piece last", true, encryptline(run, key) + "\r\nplain\r\n",
+         "2 lines, skipped 2; Ann/Grammar/Commas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LogData whole = c.enciphered ? readEncipheredLog(c.log, key) : readPlainLog(c.log);
+        EXPECT_EQ(summaryOf(whole), c.read);
+        for (std::size_t size : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(7), c.log.size()}) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(summaryOf(streamed(c.enciphered, c.log, size, key)), summaryOf(whole));
+        }
+    }
+}
+
+// A line too long to be a record line is counted and skipped without being held, and the lines
+// after it read as before.
+TEST(RecordLog, OverlongLinesAreSkippedAndCounted) {
+    const std::string key = "VTR";
+    const std::string run = "Ann-Fri-06-15-2007-14:03:22-Grammar-Commas-12-3.33-.67-0-1.5";
+    const std::string plain = run + "\r\n" + std::string(kLongestRecordLine + 5, 'x') + "\r" + run + "\r\n";
+    const std::string enciphered =
+        std::string(kCipherMaxLength + 1, 'x') + "\r\n" + encryptline(run, key) + "\r\n" + run + "\r\n";
+    for (std::size_t size : {std::size_t(4096), std::size_t(1) << 20}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(summaryOf(streamed(false, plain, size, key)),
+                  "3 lines, skipped 2; Ann/Grammar/Commas; Ann/Grammar/Commas");
+        EXPECT_EQ(summaryOf(streamed(true, enciphered, size, key)), "3 lines, skipped 1 3; Ann/Grammar/Commas");
+    }
 }

@@ -27,7 +27,7 @@ namespace {
 Scene sampleScene() {
     ContentInfo content = readContent(std::string(VANTARO_FIXTURES) + "/content", cipherKeySetting());
     LoadedLog log = loadLog(std::string(VANTARO_FIXTURES) + "/sample", false, cipherKeySetting(), content.known);
-    return buildScene(chartInputFor(log, pairsOf(log.data.runs).at(0), content, cipherKeySetting(), 0));
+    return buildScene(chartInputFor(log, pairsOf(log.data).at(0), content, cipherKeySetting(), 0));
 }
 }  // namespace
 
@@ -103,7 +103,7 @@ TEST(Render, SvgTextIsEscapedAndUtf8) {
 namespace {
 Scene decideScene() {
     LoadedLog log = loadLog(std::string(VANTARO_FIXTURES) + "/decide", false, cipherKeySetting(), {});
-    return buildScene(chartInputFor(log, pairsOf(log.data.runs).at(0), std::nullopt, cipherKeySetting(), 0));
+    return buildScene(chartInputFor(log, pairsOf(log.data).at(0), std::nullopt, cipherKeySetting(), 0));
 }
 std::vector<const Shape*> shapesOf(const Scene& s, Shape::Kind kind) {
     std::vector<const Shape*> out;

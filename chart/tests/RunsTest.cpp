@@ -87,3 +87,55 @@ TEST(Runs, OnePointPerDaySortedByDay) {
     EXPECT_EQ(points[2].day - points[1].day, 5);
     EXPECT_DOUBLE_EQ(points[2].run.rightPerMinute, 2);
 }
+
+namespace {
+std::string pointsText(const std::vector<DayPoint>& points) {
+    std::string s;
+    for (const DayPoint& p : points)
+        s += std::to_string(p.day) + ":" + std::to_string(p.runsThatDay) + ":" + p.run.user + "@" +
+             std::to_string(p.run.secondOfDay) + " ";
+    return s;
+}
+}  // namespace
+
+// Runs taken one at a time in any order of time give each pair the points, the run count and the
+// latest user that its runs in date and time order give.
+TEST(Runs, HistoryTakenInLogOrderIsTheSortedRunsOwn) {
+    std::vector<RunRecord> runs;
+    int n = 0;
+    for (int day = 1; day <= 4; ++day)
+        for (int second : {10, 10, 30, 50}) {
+            // Ties on purpose: equal rates in the same second and in different seconds.
+            RunRecord r = run(n % 3 ? "A" : "B", "x", day, second, (n * 7) % 3, (n * 5) % 2);
+            r.user = "u" + std::to_string(n++);
+            runs.push_back(r);
+        }
+    unsigned seed = 11;
+    for (int shuffle = 0; shuffle < 40; ++shuffle) {
+        SCOPED_TRACE(shuffle);
+        std::vector<RunRecord> logOrder = runs;
+        if (shuffle > 0)
+            for (std::size_t i = logOrder.size(); i > 1; --i) {
+                seed = seed * 1103515245u + 12345u;
+                std::swap(logOrder[i - 1], logOrder[(seed >> 16) % i]);
+            }
+        LogSummary summary;
+        for (const RunRecord& r : logOrder) summary.add(r);
+        EXPECT_EQ(summary.runs, logOrder.size());
+        std::vector<Pair> pairs = pairsOf(logOrder), summed = pairsOf(summary);
+        ASSERT_EQ(summed.size(), pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            EXPECT_EQ(summed[i].module, pairs[i].module);
+            EXPECT_EQ(summed[i].runs, pairs[i].runs);
+            std::vector<RunRecord> sorted = runsOf(logOrder, pairs[i].module, pairs[i].unit);
+            const PairHistory* history = summary.find(pairs[i].module, pairs[i].unit);
+            ASSERT_TRUE(history);
+            EXPECT_EQ(pointsText(history->points()), pointsText(bestOfDay(sorted)));
+            EXPECT_EQ(history->user, sorted.back().user);
+            if (shuffle == 0) {
+                EXPECT_TRUE(history->inTimeOrder);
+            }
+        }
+    }
+    EXPECT_FALSE(LogSummary().find("A", "x"));
+}

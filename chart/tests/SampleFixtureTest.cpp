@@ -35,13 +35,13 @@ TEST(SampleLog, ReadsWithTheTornLineCounted) {
     ASSERT_EQ(log.problem, "");
     EXPECT_FALSE(log.enciphered);
     EXPECT_EQ(log.data.skipped, 1u);
-    std::vector<Pair> pairs = pairsOf(log.data.runs);
+    std::vector<Pair> pairs = pairsOf(log.data);
     ASSERT_EQ(pairs.size(), 2u);
     EXPECT_EQ(pairs[0].module, "Grammar");
     EXPECT_EQ(pairs[0].unit, "Commas");
     EXPECT_EQ(pairs[1].module, "Maths");
     EXPECT_EQ(pairs[1].unit, "Times-tables");
-    EXPECT_EQ(log.data.runs.front().user, "Mary-Jane");
+    EXPECT_EQ(log.data.pairs[0].user, "Mary-Jane");
     EXPECT_NE(statusLine(log).find("1 line skipped"), std::string::npos) << statusLine(log);
 }
 
@@ -49,7 +49,7 @@ TEST(SampleLog, ReadsWithTheTornLineCounted) {
 TEST(SampleLog, CelerationLabelsMatchTheConstruction) {
     ContentInfo content = readContent(kContentFolder, cipherKeySetting());
     LoadedLog log = loadLog(kSampleFolder, false, cipherKeySetting(), content.known);
-    ChartInput input = chartInputFor(log, pairsOf(log.data.runs)[0], content, cipherKeySetting(), 0);
+    ChartInput input = chartInputFor(log, pairsOf(log.data)[0], content, cipherKeySetting(), 0);
     ASSERT_TRUE(input.aim);
     EXPECT_DOUBLE_EQ(*input.aim, 40);
     ChartFacts facts = chartFacts(input);
@@ -87,7 +87,7 @@ TEST(DecideSample, CommittedFixtureIsTheGeneratorsOutput) {
 TEST(DecideSample, TheThirdDayBelowTheLineIsFlagged) {
     LoadedLog log = loadLog(kDecideFolder, false, cipherKeySetting(), {});
     ASSERT_EQ(log.problem, "");
-    std::vector<Pair> pairs = pairsOf(log.data.runs);
+    std::vector<Pair> pairs = pairsOf(log.data);
     ASSERT_EQ(pairs.size(), 1u);
     ChartFacts facts = chartFacts(chartInputFor(log, pairs[0], std::nullopt, cipherKeySetting(), 0));
     ASSERT_EQ(facts.phases.size(), 2u);

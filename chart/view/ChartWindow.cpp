@@ -109,7 +109,7 @@ ChartWindow::ChartWindow(LoadedLog log, std::optional<ContentInfo> content, std:
       content_(std::move(content)),
       key_(std::move(key)),
       fitDays_(fitDays),
-      pairs_(pairsOf(log_.data.runs)),
+      pairs_(pairsOf(log_.data)),
       list_(new QComboBox(this)),
       view_(new ChartView(this)),
       status_(new QLabel(this)),
@@ -242,9 +242,8 @@ bool ChartWindow::savePdf(const std::string& path) {
 }
 
 bool ChartWindow::saveCsv(const std::string& path, bool bestOfDay) {
-    const Pair& pair = pairs_.at(static_cast<std::size_t>(currentPair()));
-    std::string csv = chartCsv(currentInput(), runsOf(log_.data.runs, pair.module, pair.unit), bestOfDay);
-    if (writeFileBytes(path, csv)) return true;
+    const ChartInput input = currentInput();
+    if (writeFileFrom(path, [&](std::ostream& out) { return writeChartCsv(log_, input, bestOfDay, out); })) return true;
     complain("Cannot write " + pathText(path));
     return false;
 }
