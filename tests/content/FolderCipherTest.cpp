@@ -75,6 +75,10 @@ TEST_F(FolderCipher, RefusalsComeBeforeAnythingIsWritten) {
         {"an unsafe unit name", CipherDirection::Encipher,
          [](const std::string& f) { writeFile(f + "/Grammar/units.txt", "Concision\r\n../../x\r\n"); },
          "Grammar/units.txt", 2, "The unit name \"../../x\" cannot be used: it would lead outside its folder."},
+        {"a unit named as the unit list", CipherDirection::Encipher,
+         [](const std::string& f) { writeFile(f + "/Grammar/units.txt", "Concision\r\nunits\r\n"); },
+         "Grammar/units.txt", 2,
+         "The unit name \"units\" cannot be used: its unit file would be units.txt, the unit list itself."},
         {"a line the cipher cannot take", CipherDirection::Encipher,
          [](const std::string& f) {
              writeFile(f + "/Grammar/Concision.txt", "20\r\nid\r\nq\r\nans\r\nx\xB8y\r\nid\r\n");

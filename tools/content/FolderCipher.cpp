@@ -6,6 +6,7 @@
 #include "files/FileLines.h"
 #include "files/ModuleList.h"
 #include "files/SafeNames.h"
+#include "files/UnitList.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
 #include "platform/TextCode.h"
@@ -75,6 +76,12 @@ FolderCipherResult cipherFolder(Disk& disk, const std::string& folder, CipherDir
                 throw ProgramError::content(
                     listPath, line,
                     "The unit name " + quoted(unit) + " cannot be used: it would lead outside its folder.");
+            // Its file is the list, moved already: taken for a unit, it would be passed over unseen.
+            if (unit == kUnitListStem)
+                throw ProgramError::content(listPath, line,
+                                            "The unit name " + quoted(unit) +
+                                                " cannot be used: its unit file would be " + kUnitListStem + from +
+                                                ", the unit list itself.");
             if (!files.insert(joinPath(moduleFolder, unit + from)).second) continue;
             moves.push_back(moved(disk, joinPath(moduleFolder, unit + from), joinPath(moduleFolder, unit + to),
                                   direction, key, listPath, line));
