@@ -790,13 +790,13 @@ void PosixDisk::removeLeftReplacements(const std::vector<std::string>& files) {
         if (!dir) continue;
         std::vector<std::string> left;
         while (dirent* e = ::readdir(dir)) {
-            const std::string entry = e->d_name;
+            const std::string name = e->d_name;
             if (std::none_of(names.begin(), names.end(),
-                             [&](const std::string& name) { return isReplacementOf(entry, name); }))
+                             [&](const std::string& file) { return isReplacementOf(name, file); }))
                 continue;
             struct stat st {};
             if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-                left.push_back(entry);
+                left.push_back(name);
         }
         ::closedir(dir);
         // One that cannot go stays hidden beside its file, as it was; it changes nothing read.
