@@ -50,8 +50,8 @@ BENCHMARK(BM_OrderStableSort)->Unit(benchmark::kMicrosecond);
 namespace {
 
 struct NoHooks : DeckHooks {
-    void stopTimer() override {}
-    void startTimer() override {}
+    void holdRunClock() override {}
+    void resumeRunClock() override {}
     void reloadRemoved() override {}
 };
 

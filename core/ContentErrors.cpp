@@ -19,6 +19,11 @@ void showContentError(Module1& m, const ProgramError& error) {
     m.sys.boxes.ok(contentErrorText(error), kProgramTitle, BoxIcon::Exclamation);
 }
 
+void reportUnusableFile(Module1& m, const ProgramError& error, const std::string& path) {
+    if (error.isContentError() || !error.file().empty()) showContentError(m, error);
+    else showContentError(m, ProgramError::content(path, 0, error.description()));
+}
+
 void runIgnoringErrors(const std::function<void()>& step) {
     try {
         step();

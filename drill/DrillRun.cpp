@@ -28,7 +28,7 @@ bool DrillRun::start() {
     m_.s.numremoved = 0;
     d_.pos = -1;
     stage_ = DrillStage::Idle;
-    view_.stopTimer();
+    view_.stopTimer1();
     view_.clearFrame("The Current Unit is: " + entry(m_.s.unitnames, m_.s.unitnum));
 
     try {
@@ -38,9 +38,8 @@ bool DrillRun::start() {
         loadremoved(m_, d_);
     } catch (const ProgramError& error) {
         // A unit that cannot be read: say which file and what is wrong, and go back to the units.
-        view_.stopTimer();
-        if (error.isContentError() || !error.file().empty()) showContentError(m_, error);
-        else showContentError(m_, ProgramError::content(unitFilePath(m_), 0, error.description()));
+        view_.stopTimer1();
+        reportUnusableFile(m_, error, unitFilePath(m_));
         m_.resetcounts();
         view_.noRun();
         return false;
@@ -50,7 +49,7 @@ bool DrillRun::start() {
     if (d_.removedcount < d_.framecount) {
         view_.showWindow();
         nextframe();
-        if (stage_ != DrillStage::Idle) startClock();
+        if (stage_ != DrillStage::Idle) startRunClock();
         return true;
     }
     m_.sys.boxes.ok("All the frames are removed from this deck.", kProgramTitle);
@@ -61,7 +60,7 @@ bool DrillRun::start() {
 
 void DrillRun::abandon() {
     stage_ = DrillStage::Idle;
-    view_.stopTimer();
+    view_.stopTimer1();
     view_.hideWindow();
     m_.resetcounts();
 }
@@ -83,7 +82,7 @@ void DrillRun::showframe(int frame) {
 }
 
 void DrillRun::noFramesRemaining() {
-    view_.stopTimer();
+    view_.stopTimer1();
     m_.sys.boxes.ok("There are no frames remaining in this deck.", kProgramTitle);
     enddrill();
 }
@@ -118,9 +117,9 @@ void DrillRun::remove() {
     const std::int16_t frame = d_.order[static_cast<std::size_t>(d_.pos)];
     // The append may ask for the disk; no tick may end the run while its box is open, and the
     // time the box stands counts for nothing.
-    holdClock();
+    holdRunClock();
     appendremoved(m_, frame);
-    resumeClock();
+    resumeRunClock();
 
     ++d_.removedcount;
     d_.removed[static_cast<std::size_t>(d_.removedcount)] = frame;
@@ -135,7 +134,7 @@ void DrillRun::remove() {
 
 void DrillRun::stop() {
     if (stage_ == DrillStage::Idle) return;
-    view_.stopTimer();
+    view_.stopTimer1();
     enddrill();
 }
 
@@ -144,7 +143,7 @@ void DrillRun::tick() {
     ++ticks_;
     ++m_.s.elapsed;
     if (m_.s.timelimit != -1 && m_.s.elapsed >= m_.s.timelimit) {
-        view_.stopTimer();
+        view_.stopTimer1();
         enddrill();
     }
 }
@@ -164,21 +163,21 @@ void DrillRun::enddrill() {
     view_.runEnded();
 }
 
-void DrillRun::startClock() {
+void DrillRun::startRunClock() {
     base_ = m_.sys.clock.steadyNow();
     ticks_ = 0;
     held_ = false;
-    view_.startTimer(kTick);
+    view_.startTimer1(kTick);
 }
 
-void DrillRun::holdClock() {
+void DrillRun::holdRunClock() {
     if (held_) return;
     held_ = true;
     heldAt_ = m_.sys.clock.steadyNow();
-    view_.stopTimer();
+    view_.stopTimer1();
 }
 
-void DrillRun::resumeClock() {
+void DrillRun::resumeRunClock() {
     if (!held_) return;
     held_ = false;
     const std::chrono::nanoseconds now = m_.sys.clock.steadyNow();
@@ -189,7 +188,7 @@ void DrillRun::resumeClock() {
 void DrillRun::scheduleNextTick(std::chrono::nanoseconds now) {
     const std::chrono::nanoseconds untilDue = base_ + (ticks_ + 1) * kTick - now;
     // Rounded up, so the timer never fires before the tick is due.
-    view_.startTimer(std::chrono::ceil<std::chrono::milliseconds>(std::max(untilDue, std::chrono::nanoseconds{0})));
+    view_.startTimer1(std::chrono::ceil<std::chrono::milliseconds>(std::max(untilDue, std::chrono::nanoseconds{0})));
 }
 
 void DrillRun::reloadRemoved() { loadremoved(m_, d_); }

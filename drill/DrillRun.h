@@ -30,15 +30,18 @@ public:
     // The model answer of the frame on screen, line by line.
     virtual void showAnswer(const AnswerLines& lines) = 0;
     virtual void showButtons(const DrillButtons& buttons) = 0;
-    // Timer1 runs, its next tick due after `next`; or it stops.
-    virtual void startTimer(std::chrono::milliseconds next) = 0;
-    virtual void stopTimer() = 0;
+    // The window's Timer1 runs, its next tick due after `next`; or it stops.
+    virtual void startTimer1(std::chrono::milliseconds next) = 0;
+    virtual void stopTimer1() = 0;
     // The drill window comes up, before the first frame shows.
     virtual void showWindow() = 0;
     // The drill window goes away: a start taken back.
     virtual void hideWindow() = 0;
     // No run started: the practice screen shows again.
     virtual void noRun() = 0;
+    // The loading notice, on the screen at once, while the unit is read; then gone.
+    virtual void showNotice() = 0;
+    virtual void hideNotice() = 0;
     // The run has ended and its record is written: on to the summary.
     virtual void runEnded() = 0;
 };
@@ -87,14 +90,12 @@ private:
     void noFramesRemaining();
     void enddrill();
 
-    void startClock();
-    void holdClock();
-    void resumeClock();
+    // The run's clock: started at the first frame, held while a box may ask for the disk.
+    void startRunClock();
+    void holdRunClock() override;
+    void resumeRunClock() override;
     void scheduleNextTick(std::chrono::nanoseconds now);
 
-    // The end of the deck: the timer is held while the removal list is read again.
-    void stopTimer() override { holdClock(); }
-    void startTimer() override { resumeClock(); }
     void reloadRemoved() override;
 
     Module1& m_;

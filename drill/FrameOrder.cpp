@@ -51,10 +51,10 @@ int nextframe(DrillState& d, Random& random, DeckHooks& hooks) {
             // on would never end.
             if (++freshOrders > 1 || d.framecount <= 0) return -1;
             shuffleframes(d, random);
-            hooks.stopTimer();
+            hooks.holdRunClock();
             d.pos = 0;
             hooks.reloadRemoved();
-            hooks.startTimer();
+            hooks.resumeRunClock();
             removed = removedTable(d);
         }
         const int frame = d.order[static_cast<std::size_t>(d.pos)];

@@ -9,8 +9,10 @@ class Random;
 class DeckHooks {
 public:
     virtual ~DeckHooks() = default;
-    virtual void stopTimer() = 0;
-    virtual void startTimer() = 0;
+    // The run's clock stands still while the removal list is read again: the time its boxes
+    // stand counts for nothing.
+    virtual void holdRunClock() = 0;
+    virtual void resumeRunClock() = 0;
     // Reads removed and removedcount afresh from the unit's removal list.
     virtual void reloadRemoved() = 0;
 };

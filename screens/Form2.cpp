@@ -1,24 +1,18 @@
 #include "screens/Form2.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
-#include <optional>
 
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
-#include "drill/window/Fluency.h"
 #include "files/NumberForms.h"
-#include "files/SafeNames.h"
-#include "files/UnitFile.h"
 #include "files/UnitList.h"
 #include "files/UserFile.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
-#include "screens/Form3.h"
 #include "screens/Maintenance.h"
 #include "screens/Screens.h"
 
@@ -93,10 +87,7 @@ Form2::Form2(Module1& m, Screens& screens) : ProgramWindow(m, "Form2", "Practice
     connect(exit, &QPushButton::clicked, this, [this] { screens_.endProgram(); });
 }
 
-void Form2::report(const ProgramError& error, const std::string& path) {
-    if (error.isContentError()) showContentError(m_, error);
-    else showContentError(m_, ProgramError::content(path, 0, error.description()));
-}
+void Form2::report(const ProgramError& error, const std::string& path) { reportUnusableFile(m_, error, path); }
 
 void Form2::Init() {
     std::string listPath;
@@ -176,53 +167,7 @@ void Form2::minutesChanged(const QString& text) {
     }
 }
 
-void Form2::drillClicked(int index) {
-    try {
-        // Both names become file names; a unit that cannot be named is not started, and
-        // nothing is written for it.
-        requireSafeNames(m_, m_.s.modulenum, index);
-    } catch (const ProgramError& error) {
-        report(error, m_.contentPath("modules.txt"));
-        return;
-    }
-    // The user file's flush to the disk, the slowest step of the start on a slow disk, runs
-    // while the unit is read; the drill window is on the screen only once the file is whole.
-    PendingClose userFile;
-    try {
-        userFile = rewriteUserFile(m_);
-    } catch (const ProgramError& error) {
-        report(error, userFilePath(m_));
-        return;
-    }
-    m_.s.unitnum = static_cast<std::int16_t>(index);
-
-    Form3& notice = screens_.form3();
-    notice.show();
-    // A window just shown is on the screen only once the window system has mapped it; user
-    // input stays queued, so nothing else runs while the unit is read.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    notice.repaint();
-    bool started = false;
-    std::optional<ProgramError> startError;
-    try {
-        started = drillStart_ ? drillStart_() : screens_.fluency().initalizefluency();
-    } catch (const ProgramError& error) {
-        startError = error;
-    }
-    notice.hide();
-    bool saved = true;
-    try {
-        userFile.finish();
-    } catch (const ProgramError& error) {
-        // The drill window is not painted yet: the learner meets the box over the practice
-        // screen, as when the file could not be written at all.
-        saved = false;
-        if (started) screens_.fluency().abandonStart();
-        report(error, userFilePath(m_));
-    }
-    if (startError) report(*startError, unitFilePath(m_));
-    if (started && saved) hide();
-}
+void Form2::drillClicked(int index) { screens_.startUnit(index, drillStart_); }
 
 void Form2::openMaintenance() {
     Maintenance& maintenance = screens_.maintenance();

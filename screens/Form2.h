@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <string>
 
+#include "drill/UnitStart.h"
 #include "screens/ProgramWindow.h"
 
 class Screens;
@@ -20,7 +20,7 @@ public:
 
     // What a unit start calls to begin the drill run; empty means the drill window's
     // initalizefluency. Lets tests watch the screens while the run starts.
-    void setDrillStart(std::function<bool()> start) { drillStart_ = std::move(start); }
+    void setDrillStart(RunStart start) { drillStart_ = std::move(start); }
 
     static constexpr int kUnitButtons = 24;
 
@@ -41,5 +41,5 @@ private:
     QLabel* title_ = nullptr;
     QLineEdit* text1_ = nullptr;
     std::array<QPushButton*, kUnitButtons> drill_{};
-    std::function<bool()> drillStart_;
+    RunStart drillStart_;
 };

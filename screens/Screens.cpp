@@ -1,5 +1,6 @@
 #include "screens/Screens.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <cstdlib>
@@ -86,6 +87,30 @@ Maintenance& Screens::maintenance() {
 void Screens::prepareUnitStart() {
     form3().prepareToShow();
     fluency().prepareToShow();
+}
+
+void Screens::startUnit(int index, const RunStart& standIn) {
+    if (fluency().startUnit(index, standIn)) form2().hide();
+}
+
+void Screens::showNotice() {
+    Form3& notice = form3();
+    notice.show();
+    // A window just shown is on the screen only once the window system has mapped it; user
+    // input stays queued, so nothing else runs while the unit is read.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    notice.repaint();
+}
+
+void Screens::hideNotice() { form3().hide(); }
+
+void Screens::practiceAgain() { form2().show(); }
+
+void Screens::summaryAfterRun() {
+    fluency().hide();
+    Summary& after = summary();
+    after.screenrefresh();
+    after.show();
 }
 
 bool Screens::isLoaded(const QWidget* window) const {

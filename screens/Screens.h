@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "drill/UnitStart.h"
+
 class QWidget;
 
 #include "core/Startup.h"
@@ -38,6 +40,17 @@ public:
     // show. Runs by itself once the practice screen has first painted, while the learner chooses
     // a unit: the first unit start of a process then waits for what every later one does.
     void prepareUnitStart();
+
+    // A click on the practice screen's unit button `index`: the unit start, and the practice
+    // screen gone once the run has started.
+    void startUnit(int index, const RunStart& standIn);
+    // The loading notice on the screen at once, as the unit start's first sight; and gone.
+    void showNotice();
+    void hideNotice();
+    // A run that did not start: back on the practice screen.
+    void practiceAgain();
+    // A run that has ended: from the drill window to the summary, refreshed.
+    void summaryAfterRun();
 
     // Select New Module, from the practice or the summary screen: the module screen filled again
     // and shown, the screen it came from and the summary hidden, every file closed. Each step runs

@@ -8,9 +8,7 @@
 
 #include "core/Module1.h"
 #include "platform/qt/Twips.h"
-#include "screens/Form2.h"
 #include "screens/Screens.h"
-#include "screens/Summary.h"
 
 namespace {
 
@@ -111,9 +109,9 @@ void Fluency::showButtons(const DrillButtons& buttons) {
     Skip_->setVisible(buttons.remove);
 }
 
-void Fluency::startTimer(std::chrono::milliseconds next) { Timer1_->start(next); }
+void Fluency::startTimer1(std::chrono::milliseconds next) { Timer1_->start(next); }
 
-void Fluency::stopTimer() {
+void Fluency::stopTimer1() {
     Timer1_->stop();
     // A stopped timer waits with its whole second.
     Timer1_->setInterval(kTickMs);
@@ -123,11 +121,10 @@ void Fluency::showWindow() { show(); }
 
 void Fluency::hideWindow() { hide(); }
 
-void Fluency::noRun() { screens_.form2().show(); }
+void Fluency::noRun() { screens_.practiceAgain(); }
 
-void Fluency::runEnded() {
-    hide();
-    Summary& summary = screens_.summary();
-    summary.screenrefresh();
-    summary.show();
-}
+void Fluency::showNotice() { screens_.showNotice(); }
+
+void Fluency::hideNotice() { screens_.hideNotice(); }
+
+void Fluency::runEnded() { screens_.summaryAfterRun(); }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "drill/DrillRun.h"
+#include "drill/UnitStart.h"
 #include "screens/ProgramWindow.h"
 
 class Screens;
@@ -10,8 +11,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
-// The drill window: the widgets, the timer and the moves between windows of a drill run, which
-// the engine DrillRun steps through.
+// The drill window: the widgets and the timer of a drill run, which the engine DrillRun steps
+// through. The moves to and from other windows are the Screens' own.
 class Fluency : public ProgramWindow, private DrillView {
 public:
     Fluency(Module1& m, Screens& screens);
@@ -19,8 +20,9 @@ public:
     // Starts a drill run at the unit unitnum. True when the first frame shows; false when no frame
     // is left to show or the unit cannot be read (the practice screen is shown again).
     bool initalizefluency() { return run_.start(); }
-    // Takes back a start whose window is not painted yet: no run, no record.
-    void abandonStart() { run_.abandon(); }
+    // A click on the unit button `index`: the whole unit start, with the run's own start or a
+    // stand-in for it. True when the run started and stays.
+    bool startUnit(int index, const RunStart& standIn) { return ::startUnit(m_, run_, *this, index, standIn); }
     // A tick of Timer1: one more second, and the end of the run at the time limit.
     void Timer1_Timer() { run_.tick(); }
 
@@ -35,11 +37,13 @@ private:
     void showQuestion(const std::string& question) override;
     void showAnswer(const AnswerLines& lines) override;
     void showButtons(const DrillButtons& buttons) override;
-    void startTimer(std::chrono::milliseconds next) override;
-    void stopTimer() override;
+    void startTimer1(std::chrono::milliseconds next) override;
+    void stopTimer1() override;
     void showWindow() override;
     void hideWindow() override;
     void noRun() override;
+    void showNotice() override;
+    void hideNotice() override;
     void runEnded() override;
 
     Screens& screens_;

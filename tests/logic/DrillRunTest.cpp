@@ -43,14 +43,17 @@ public:
         for (std::size_t k = 0; k < lines.size(); ++k) answers[k] = std::string(lines[k]);
     }
     void showButtons(const DrillButtons& shown) override { buttons = shown; }
-    void startTimer(std::chrono::milliseconds next) override {
+    void startTimer1(std::chrono::milliseconds next) override {
         timerOn = true;
         nextTick = next;
     }
-    void stopTimer() override { timerOn = false; }
+    void stopTimer1() override { timerOn = false; }
     void showWindow() override { window = "drill"; }
     void hideWindow() override { window = "practice"; }
     void noRun() override { window = "practice"; }
+    // The loading notice belongs to the unit start around the run (UnitStartTest).
+    void showNotice() override {}
+    void hideNotice() override {}
     void runEnded() override {
         window = "summary";
         ++summaries;

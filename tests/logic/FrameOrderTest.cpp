@@ -17,8 +17,8 @@ namespace {
 struct RecordingHooks : DeckHooks {
     std::vector<std::string> calls;
     std::function<void()> onReload;
-    void stopTimer() override { calls.push_back("stop"); }
-    void startTimer() override { calls.push_back("start"); }
+    void holdRunClock() override { calls.push_back("stop"); }
+    void resumeRunClock() override { calls.push_back("start"); }
     void reloadRemoved() override {
         calls.push_back("reload");
         if (onReload) onReload();
