@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "files/Identification.h"
+#include "core/Identification.h"
+#include "core/UserData.h"
 #include "files/ModuleList.h"
-#include "files/UserFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
 #include "platform/ProgramError.h"

@@ -9,12 +9,12 @@
 
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
+#include "core/UserData.h"
 #include "drill/window/Fluency.h"
 #include "files/NumberForms.h"
 #include "files/SafeNames.h"
 #include "files/UnitFile.h"
 #include "files/UnitList.h"
-#include "files/UserFile.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"

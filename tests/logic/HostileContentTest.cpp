@@ -6,13 +6,13 @@
 #include <array>
 #include <filesystem>
 
+#include "core/Identification.h"
+#include "core/UserData.h"
 #include "drill/DrillState.h"
-#include "files/Identification.h"
+#include "drill/RemovedFrames.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
-#include "files/RemovalList.h"
 #include "files/UnitFile.h"
-#include "files/UserFile.h"
 #include "platform/TextCode.h"
 #include "tests/logic/FaultSweep.h"
 
