@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/Identification.h"
-#include "core/UserData.h"
 #include "files/ModuleList.h"
+#include "files/UserFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
 #include "platform/ProgramError.h"

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "core/Identification.h"
-#include "core/UserData.h"
 #include "drill/DrillState.h"
 #include "drill/RemovedFrames.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
 #include "files/UnitFile.h"
+#include "files/UserFile.h"
 #include "platform/TextCode.h"
 #include "tests/logic/FaultSweep.h"
 
