@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
+#include "drill/RemovedFrames.h"
 #include "drill/window/Fluency.h"
-#include "files/RemovalList.h"
 #include "files/UnitFile.h"
 #include "screens/Form2.h"
 

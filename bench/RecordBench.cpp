@@ -2,8 +2,8 @@
 // lines appended and brought to the disk before the summary or the next frame shows.
 #include <benchmark/benchmark.h>
 
-#include "files/RecordLog.h"
-#include "files/RemovalList.h"
+#include "drill/RemovedFrames.h"
+#include "drill/RunRecord.h"
 #include "platform/testing/TempFolder.h"
 #include "tests/support/TestWorld.h"
 

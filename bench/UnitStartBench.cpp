@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/BenchWorld.h"
-#include "files/RemovalList.h"
+#include "drill/RemovedFrames.h"
 #include "files/UnitFile.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchWorld.h"
-#include "files/UserFile.h"
+#include "core/UserData.h"
 #include "platform/PendingClose.h"
 
 namespace {

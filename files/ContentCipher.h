@@ -24,13 +24,3 @@ std::vector<std::string> cipherLines(const std::vector<std::string>& lines, Ciph
 // all: on any failure it keeps what it held. Errors carry the path they concern.
 void cipherFile(Disk& disk, const std::string& input, const std::string& output, CipherDirection direction,
                 const std::string& key);
-
-// The command line of the cipher tool: encrypt|decrypt [--key KEY] INPUT OUTPUT (arguments after
-// the program name), or --help or --version alone. The key is the setting given when --key is
-// absent. Returns the exit code; message receives what to tell the user (empty on success).
-int runCipherTool(const std::vector<std::string>& arguments, Disk& disk, const std::string& settingKey,
-                  std::string& message);
-
-inline constexpr const char* kCipherToolUsage =
-    "usage: vantaro-cipher encrypt|decrypt [--key KEY] INPUT OUTPUT\n"
-    "       vantaro-cipher --help | --version";

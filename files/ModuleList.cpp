@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/DiskErrorPolicy.h"
+#include "core/Identification.h"
 #include "core/Module1.h"
-#include "files/Identification.h"
 #include "platform/Disk.h"
 #include "platform/TextCode.h"
 

@@ -1,19 +1,12 @@
 #include "files/RecordLog.h"
 
-#include "core/DiskErrorPolicy.h"
-#include "core/Module1.h"
-#include "drill/RunFigures.h"
+#include "files/FileSteps.h"
 #include "files/LineCipher.h"
 #include "files/NumberForms.h"
-#include "platform/Clock.h"
 #include "platform/Disk.h"
-#include "platform/Locale.h"
 #include "platform/TextCode.h"
 
 namespace {
-
-constexpr int kDiskBox = 500;
-constexpr int kUnexpectedBox = 501;
 
 // A whole number with at least `width` digits, zeros in front.
 std::string padded(int value, std::size_t width) {
@@ -24,24 +17,23 @@ std::string padded(int value, std::size_t width) {
 
 }  // namespace
 
-std::string recordLine(Module1& m) {
-    const RunFigures figures = runFigures(m.s);
-    const DateTime now = m.sys.clock.now();
-    const std::string weekday(firstCharacters(m.sys.locale.weekdayName(now.weekday), 3));
+std::string recordLine(const RecordFields& f) {
+    const DateTime& now = f.when;
+    const std::string weekday(firstCharacters(f.weekdayName, 3));
     const std::string date = padded(now.month, 2) + "-" + padded(now.day, 2) + "-" + padded(now.year, 4);
     const std::string time = padded(now.hour, 2) + ":" + padded(now.minute, 2) + ":" + padded(now.second, 2);
     const std::string fields[] = {
-        m.s.username,
+        f.username,
         weekday,
         date,
         time,
-        entry(m.s.modulenames, m.s.modulenum),
-        entry(m.s.unitnames, m.s.unitnum),
-        logNumber(m.s.framesleft),
-        logNumber(figures.rightPerMinute),
-        logNumber(figures.wrongPerMinute),
-        logNumber(figures.removedPerMinute),
-        logNumber(figures.minutes),
+        f.module,
+        f.unit,
+        logNumber(f.framesleft),
+        logNumber(f.rightPerMinute),
+        logNumber(f.wrongPerMinute),
+        logNumber(f.removedPerMinute),
+        logNumber(f.minutes),
     };
     std::string line;
     for (std::size_t i = 0; i < std::size(fields); ++i) {
@@ -51,24 +43,21 @@ std::string recordLine(Module1& m) {
     return line;
 }
 
-void writerecord(Module1& m) {
-    if (!runFigures(m.s).timed) return;
-
-    Disk& disk = m.sys.disk;
-    DiskErrorPolicy policy(m.sys.boxes, m.sys.end, kDiskBox, kUnexpectedBox);
+void appendRecord(Disk& disk, const std::string& plainPath, const std::string& encipheredPath,
+                  const std::function<std::string()>& makeLine, const std::string& key, FileSteps& steps) {
     int plain = 0;
     int enciphered = 0;
     std::string line;
-    policy.step([&] { plain = disk.open(m.dataPath("record.txt"), OpenMode::Append); });
-    policy.step([&] { enciphered = disk.open(m.dataPath("record.enc"), OpenMode::Append); });
-    policy.step([&] { line = encodeForWriting(recordLine(m)); });
-    policy.step([&] { disk.writeLine(plain, line); });
-    policy.step([&] { disk.writeLine(enciphered, encryptline(line, m.sys.cipherkey)); });
+    steps.step([&] { plain = disk.open(plainPath, OpenMode::Append); });
+    steps.step([&] { enciphered = disk.open(encipheredPath, OpenMode::Append); });
+    steps.step([&] { line = encodeForWriting(makeLine()); });
+    steps.step([&] { disk.writeLine(plain, line); });
+    steps.step([&] { disk.writeLine(enciphered, encryptline(line, key)); });
     // Closing a log whose opening was skipped is no error: there is nothing to close.
-    policy.step([&] {
+    steps.step([&] {
         if (plain != 0) disk.close(plain);
     });
-    policy.step([&] {
+    steps.step([&] {
         if (enciphered != 0) disk.close(enciphered);
     });
 }

@@ -1,10 +1,35 @@
 #pragma once
+#include <functional>
 #include <string>
 
-class Module1;
+#include "platform/Clock.h"
 
-// The record line of the run just ended, as UTF-8 text.
-std::string recordLine(Module1& m);
-// Appends the run's record line to data/record.txt and, enciphered, to data/record.enc: in
-// Windows-1252 when every character fits, else in UTF-8.
-void writerecord(Module1& m);
+class Disk;
+class FileSteps;
+
+// The record log: data/record.txt, and data/record.enc with each line enciphered.
+inline constexpr const char* kRecordFile = "record.txt";
+inline constexpr const char* kEncipheredRecordFile = "record.enc";
+
+// What one record line tells of a run.
+struct RecordFields {
+    std::string username;
+    std::string weekdayName;  // as the locale names it; the line keeps its first three characters
+    DateTime when;
+    std::string module;
+    std::string unit;
+    double framesleft = 0;
+    double rightPerMinute = 0;
+    double wrongPerMinute = 0;
+    double removedPerMinute = 0;
+    double minutes = 0;
+};
+
+// The record line, as UTF-8 text: the fields joined by '-'.
+std::string recordLine(const RecordFields& fields);
+
+// Appends a line to both logs, each open, the making of the line, each write and each close a step
+// of its own: in Windows-1252 when every character fits, else in UTF-8. The line is made between
+// the opens and the writes, so that an error in making it is met as a step's.
+void appendRecord(Disk& disk, const std::string& plainPath, const std::string& encipheredPath,
+                  const std::function<std::string()>& makeLine, const std::string& key, FileSteps& steps);

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "core/DiskErrorPolicy.h"
-#include "core/Module1.h"
+#include "files/FileSteps.h"
 #include "files/InputFile.h"
 #include "files/NumberForms.h"
 #include "platform/Disk.h"
@@ -20,8 +19,6 @@ InputFile openForReading(Disk& disk, const std::string& path) {
 
 }  // namespace
 
-std::string userFilePath(const Module1& m) { return m.dataPath("user.txt"); }
-
 std::string nameLine(const std::string& username) { return encodeForWriting(username); }
 
 std::string nameOfLine(const std::string& line1) { return decodeByRule(withoutByteOrderMark(line1)); }
@@ -37,30 +34,24 @@ double timelimitFromLine(const std::string& line2) {
     return seconds == -60 ? -1 : seconds;
 }
 
-std::string readStoredName(Module1& m, DiskErrorPolicy& policy) {
-    Disk& disk = m.sys.disk;
-    const std::string path = userFilePath(m);
+std::string readStoredName(Disk& disk, const std::string& path, FileSteps& steps) {
     std::string name;
     int file = 0;
-    policy.step([&] { file = disk.open(path, OpenMode::Input); });
-    policy.step([&] { name = nameOfLine(disk.readLine(file)); });
-    policy.step([&] { disk.close(file); });
+    steps.step([&] { file = disk.open(path, OpenMode::Input); });
+    steps.step([&] { name = nameOfLine(disk.readLine(file)); });
+    steps.step([&] { disk.close(file); });
     return name;
 }
 
-void writeNewUserFile(Module1& m, DiskErrorPolicy& policy) {
-    Disk& disk = m.sys.disk;
-    const std::string path = userFilePath(m);
+void writeNewUserFile(Disk& disk, const std::string& path, const std::string& username, FileSteps& steps) {
     int file = 0;
-    policy.step([&] { file = disk.open(path, OpenMode::Output); });
-    policy.step([&] { disk.writeLine(file, nameLine(m.s.username)); });
-    policy.step([&] { disk.writeLine(file, limitLine(kDefaultLimitMinutes * 60)); });
-    policy.step([&] { disk.close(file); });
+    steps.step([&] { file = disk.open(path, OpenMode::Output); });
+    steps.step([&] { disk.writeLine(file, nameLine(username)); });
+    steps.step([&] { disk.writeLine(file, limitLine(kDefaultLimitMinutes * 60)); });
+    steps.step([&] { disk.close(file); });
 }
 
-StoredLimit readStoredLimit(Module1& m) {
-    const std::string path = userFilePath(m);
-    Disk& disk = m.sys.disk;
+StoredLimit readStoredLimit(Disk& disk, const std::string& path) {
     InputFile user = openForReading(disk, path);
     if (disk.atEnd(user.number())) throw ProgramError::content(path, 1, "The user file is empty.");
     disk.readLine(user.number());  // the name; identification has used it
@@ -79,9 +70,7 @@ StoredLimit readStoredLimit(Module1& m) {
     return limit;
 }
 
-PendingClose rewriteUserFile(Module1& m) {
-    const std::string path = userFilePath(m);
-    Disk& disk = m.sys.disk;
+PendingClose rewriteUserFile(Disk& disk, const std::string& path, double timelimitSeconds) {
     std::string name;
     {
         InputFile user = openForReading(disk, path);
@@ -91,7 +80,7 @@ PendingClose rewriteUserFile(Module1& m) {
     }
     int file = disk.open(path, OpenMode::Output);
     disk.writeLine(file, name);  // the name's bytes as they were, in whichever code
-    disk.writeLine(file, limitLine(m.s.timelimit));
+    disk.writeLine(file, limitLine(timelimitSeconds));
     PendingClose replaced(disk, file);
     disk.closeAll();
     return replaced;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "drill/DrillState.h"
-#include "files/RemovalList.h"
+#include "drill/RemovedFrames.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/Identification.h"
+#include "core/Identification.h"
 #include "files/ModuleList.h"
 #include "files/UserFile.h"
 #include "fuzz/FuzzSupport.h"

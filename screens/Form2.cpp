@@ -7,9 +7,9 @@
 
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
+#include "core/UserData.h"
 #include "files/NumberForms.h"
 #include "files/UnitList.h"
-#include "files/UserFile.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/CipherTool.h"
 #include "core/Settings.h"
-#include "files/ContentCipher.h"
 #include "platform/PosixDisk.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/CipherTool.h"
 #include "core/Version.h"
 #include "files/ContentCipher.h"
 #include "files/LineCipher.h"

@@ -5,12 +5,12 @@
 
 #include <array>
 
+#include "core/Identification.h"
 #include "drill/DrillState.h"
-#include "files/Identification.h"
+#include "drill/RemovedFrames.h"
+#include "drill/RunRecord.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
-#include "files/RecordLog.h"
-#include "files/RemovalList.h"
 #include "platform/PosixDisk.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/TempFolder.h"

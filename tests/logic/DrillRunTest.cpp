@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "files/RemovalList.h"
+#include "drill/RemovedFrames.h"
 #include "tests/support/DiskBox.h"
 #include "tests/support/DrillContent.h"
 #include "tests/support/TestWorld.h"

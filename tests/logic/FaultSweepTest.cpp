@@ -3,12 +3,12 @@
 
 #include <array>
 
+#include "core/Identification.h"
 #include "drill/DrillState.h"
-#include "files/Identification.h"
+#include "drill/RemovedFrames.h"
+#include "drill/RunRecord.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
-#include "files/RecordLog.h"
-#include "files/RemovalList.h"
 #include "tests/logic/FaultSweep.h"
 #include "tests/logic/FaultyVariants.h"
 #include "tests/support/Replacements.h"

@@ -6,11 +6,11 @@
 #include <array>
 #include <filesystem>
 
+#include "core/Identification.h"
 #include "drill/DrillState.h"
-#include "files/Identification.h"
+#include "drill/RemovedFrames.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
-#include "files/RemovalList.h"
 #include "files/UnitFile.h"
 #include "files/UserFile.h"
 #include "platform/TextCode.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "IdentificationFixture.h"
-#include "files/Identification.h"
+#include "core/Identification.h"
 #include "tests/support/Replacements.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <iostream>
 
-#include "files/Identification.h"
+#include "core/Identification.h"
+#include "drill/RemovedFrames.h"
+#include "drill/RunRecord.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
-#include "files/RecordLog.h"
-#include "files/RemovalList.h"
 #include "tests/logic/FaultyVariants.h"
 #include "tests/logic/PowerCut.h"
 #include "tests/support/Replacements.h"

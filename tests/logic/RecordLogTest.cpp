@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/Module1.h"
+#include "drill/RunRecord.h"
 #include "files/LineCipher.h"
-#include "files/RecordLog.h"
 #include "platform/PosixDisk.h"
 #include "platform/testing/FakeBoxes.h"
 #include "platform/testing/FaultyDisk.h"

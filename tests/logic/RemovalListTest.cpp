@@ -6,7 +6,7 @@
 
 #include "core/Module1.h"
 #include "drill/DrillState.h"
-#include "files/RemovalList.h"
+#include "drill/RemovedFrames.h"
 #include "platform/PosixDisk.h"
 #include "platform/ProgramError.h"
 #include "platform/testing/FakeBoxes.h"

@@ -1,4 +1,4 @@
-#include "files/UserFile.h"
+#include "core/UserData.h"
 
 #include <gtest/gtest.h>
 

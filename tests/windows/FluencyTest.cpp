@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "DrillTestRig.h"
+#include "drill/RemovedFrames.h"
 #include "drill/window/Fluency.h"
-#include "files/RemovalList.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form2.h"
 #include "screens/Summary.h"

@@ -8,10 +8,10 @@
 
 #include "core/DiskErrorPolicy.h"
 #include "drill/DrillState.h"
+#include "drill/RemovedFrames.h"
 #include "files/ContentProblems.h"
 #include "files/FileLines.h"
 #include "files/ModuleList.h"
-#include "files/RemovalList.h"
 #include "files/UnitFile.h"
 #include "files/UnitList.h"
 #include "platform/Disk.h"

@@ -1,8 +1,8 @@
-#include "files/Identification.h"
+#include "core/Identification.h"
 
 #include "core/DiskErrorPolicy.h"
 #include "core/Module1.h"
-#include "files/UserFile.h"
+#include "core/UserData.h"
 #include "platform/Boxes.h"
 #include "platform/Disk.h"
 #include "platform/ProgramEnd.h"
