@@ -4,6 +4,7 @@
 
 #include "core/ContentErrors.h"
 #include "core/Module1.h"
+#include "core/UserData.h"
 #include "drill/DrillRun.h"
 #include "files/SafeNames.h"
 #include "files/UnitFile.h"

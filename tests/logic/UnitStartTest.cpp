@@ -94,7 +94,7 @@ TEST(UnitStart, EachFailureIsToldInOneBoxAndLeavesNoRun) {
         std::function<void(UnitStartRig&)> prepare;
         std::function<Log(const UnitStartRig&)> log;
         std::function<std::string(const UnitStartRig&)> userFile;  // what it holds after
-        std::int16_t unitnum;                                        // -1: the counters reset
+        std::int16_t unitnum;                                      // -1: the counters reset
     };
     const Case cases[] = {
         {"a unit that breaks its format", Broken, [](UnitStartRig&) {},
@@ -107,7 +107,9 @@ TEST(UnitStart, EachFailureIsToldInOneBoxAndLeavesNoRun) {
          },
          [](const UnitStartRig&) { return UnitStartRig::kUserAfter; }, -1},
         {"a unit file the disk cannot read", Order,
-         [](UnitStartRig& r) { r.disk.fail({DiskOp::ReadLine, "Order.txt", 0, 57, 1}); },
+         [](UnitStartRig& r) {
+             r.disk.fail({DiskOp::ReadLine, "Order.txt", 0, 57, 1});
+         },
          [](const UnitStartRig& r) {
              return Log{"notice", "box: The file " + r.unitFile(Order) + ", cannot be used.\rDevice I/O error",
                         "practice", "notice gone"};
@@ -119,13 +121,17 @@ TEST(UnitStart, EachFailureIsToldInOneBoxAndLeavesNoRun) {
          },
          [](const UnitStartRig&) { return std::string("(none)"); }, 0},
         {"a user file the disk cannot read", Order,
-         [](UnitStartRig& r) { r.disk.fail({DiskOp::Open, "user.txt", 0, 57, 1}); },
+         [](UnitStartRig& r) {
+             r.disk.fail({DiskOp::Open, "user.txt", 0, 57, 1});
+         },
          [](const UnitStartRig& r) {
              return Log{"box: The file " + r.userFile() + ", cannot be used.\rDevice I/O error"};
          },
          [](const UnitStartRig&) { return UnitStartRig::kUserBefore; }, 0},
         {"a user file that cannot be written", Order,
-         [](UnitStartRig& r) { r.disk.fail({DiskOp::WriteLine, "", 0, 61, 1}); },
+         [](UnitStartRig& r) {
+             r.disk.fail({DiskOp::WriteLine, "", 0, 61, 1});
+         },
          [](const UnitStartRig& r) { return Log{"box: The file " + r.userFile() + ", cannot be used.\rDisk full"}; },
          [](const UnitStartRig&) { return UnitStartRig::kUserBefore; }, 0},
         // The run has started before the flush fails: it is taken back before its window paints.
@@ -135,8 +141,9 @@ TEST(UnitStart, EachFailureIsToldInOneBoxAndLeavesNoRun) {
              r.disk.fail({DiskOp::FinishClose, "user.txt", 0, 61, 1});
          },
          [](const UnitStartRig& r) {
-             return Log{"notice", "drill window", "frame: Frame zero", "notice gone", "drill window gone",
-                        "box: The file " + r.userFile() + ", cannot be used.\rDisk full"};
+             return Log{
+                 "notice",      "drill window",      "frame: Frame zero",
+                 "notice gone", "drill window gone", "box: The file " + r.userFile() + ", cannot be used.\rDisk full"};
          },
          [](const UnitStartRig&) { return UnitStartRig::kUserBefore; }, -1},
     };
