@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The layer table as a check: every #include of a source file of the project against what its
-folder may use. Fails, naming the file, the line and the rule, on the first look at a breach.
+folder may use. Lists each breach with its file, line and rule, and fails when there is one.
 
     check-layers.py [ROOT]
 
@@ -19,15 +19,13 @@ import subprocess
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-# A Qt header: <QWidget>, <QtWidgets/QWidget>, <qpa/...>; the project's Qt seams count as Qt too.
-QT_HEADER = re.compile(r"^(Q[A-Za-z0-9_]*|Qt[A-Za-z]*/.*|qpa/.*)$")
+# A Qt header: <QWidget>, <QtWidgets/QWidget>, <qstring.h>, <qpa/...>; the project's Qt seams count
+# as Qt too.
+QT_HEADER = re.compile(r"^(Q[A-Za-z0-9_]*|Qt[A-Za-z]*/.*|q[a-z0-9_]+\.h|qpa/.*)$")
 
-# Folders, the most specific first: a file belongs to the first one its path starts with.
 PLATFORM = "platform/"
 PLATFORM_QT = "platform/qt/"
 PLATFORM_TESTING = "platform/testing/"
-WINDOWS = ("screens/", "drill/window/")
-WIRING = ("program/",)
 NOT_PRODUCT = ("tests/", "bench/", "fuzz/", "chart/tests/", "chart/bench/")
 
 
@@ -40,7 +38,8 @@ def project_folder(include):
     return None
 
 
-# folder of the including file -> (Qt allowed, project folders it may include, why)
+# folder of the including file, the most specific first -> (Qt allowed, project folders it may
+# include, why)
 RULES = [
     (PLATFORM_QT, True, {PLATFORM, PLATFORM_QT}, "platform/qt/ uses platform/ and Qt only"),
     (PLATFORM_TESTING, False, {PLATFORM, PLATFORM_TESTING}, "platform/testing/ uses platform/ only, no Qt"),
@@ -104,6 +103,15 @@ FOLDERS = {"platform", "files", "core", "drill", "screens", "program", "chart", 
            "bench"}
 
 
+def resolved(root, path, include):
+    """A quoted include as the path from ROOT: beside the including file first, as the compiler
+    looks, so that "../core/Module1.h" counts as core/."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(path), include))
+    if not beside.startswith("..") and os.path.isfile(os.path.join(root, beside)):
+        return beside
+    return os.path.normpath(include)
+
+
 def breach(path, kind, include):
     """Why the include breaks the table, or None."""
     project = project_folder(include) if kind == '"' else None
@@ -136,6 +144,8 @@ def check(root):
                 if not m:
                     continue
                 kind, include = m.group(1), m.group(2)
+                if kind == '"':
+                    include = resolved(root, path, include)
                 why = breach(path, kind, include)
                 if why is None:
                     continue
