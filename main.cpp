@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "core/CommandLine.h"
-#include "core/Module1.h"
-#include "core/Startup.h"
 #include "desktop/ProgramIcon.h"
-#include "screens/Drive.h"
-#include "screens/ProductionPlatform.h"
-#include "screens/Screens.h"
+#include "program/DrillProgram.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,17 +30,10 @@ int main(int argc, char** argv) {
     // Every window ends the program from its own closing; hiding them all must not.
     app.setQuitOnLastWindowClosed(false);
 
-    ProductionPlatform platform;
     // The content folder reaches the file system as the bytes the system gave, never converted;
     // Qt has taken its own options out of argv by now.
-    Services services = platform.services(commandLineText(argc, argv));
-    Module1 module1(services);
-    Screens screens(module1);
-    int status = 0;
-    {
-        Drive drive(platform.boxes);
-        status = Main(module1, drive, screens);
-    }
-    if (!screens.form1Loaded()) return status;
+    DrillProgram program(commandLineText(argc, argv));
+    const int status = program.start();
+    if (!program.screens().form1Loaded()) return status;
     return app.exec();
 }

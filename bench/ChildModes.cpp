@@ -12,13 +12,9 @@
 
 #include "bench/PracticeWorld.h"
 #include "bench/ScriptedLearner.h"
-#include "core/Module1.h"
-#include "core/Startup.h"
 #include "platform/qt/QtText.h"
-#include "screens/Drive.h"
+#include "program/DrillProgram.h"
 #include "screens/Form1.h"
-#include "screens/ProductionPlatform.h"
-#include "screens/Screens.h"
 #endif
 
 #ifdef VANTARO_BENCH_WINDOWS
@@ -36,17 +32,11 @@ void say(const char* name, long long value) { std::printf("%s %lld\n", name, val
 int startupMode(int argc, char** argv, const std::string& content, const std::string& data) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    ProductionPlatform platform;
-    Services services = platform.services(content);
-    Module1 module1(services);
-    Screens screens(module1);
+    DrillProgram program(content);
     ScriptedLearner learner(qtPath(data));
     app.installEventFilter(&learner);
-    {
-        Drive drive(platform.boxes);
-        Main(module1, drive, screens);
-    }
-    if (!screens.form1Loaded() || !screens.form1().isVisible()) {
+    program.start();
+    if (!program.screens().form1Loaded() || !program.screens().form1().isVisible()) {
         std::fprintf(stderr, "the module screen is not shown\n");
         return 1;
     }

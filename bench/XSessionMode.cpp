@@ -18,12 +18,9 @@
 
 #include "bench/Child.h"
 #include "bench/ScriptedLearner.h"
-#include "core/Module1.h"
-#include "core/Startup.h"
 #include "drill/window/Fluency.h"
-#include "screens/Drive.h"
+#include "program/DrillProgram.h"
 #include "screens/Form2.h"
-#include "screens/ProductionPlatform.h"
 #include "screens/Screens.h"
 
 namespace {
@@ -189,20 +186,14 @@ private:
 int xsessionMode(int argc, char** argv, const std::string& content, const std::string& data) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    ProductionPlatform platform;
-    Services services = platform.services(content);
-    Module1 module1(services);
-    Screens screens(module1);
+    DrillProgram program(content);
     ScriptedLearner learner(QFile::decodeName(data.c_str()));
     app.installEventFilter(&learner);
-    Marks marks(screens);
+    Marks marks(program.screens());
     app.installEventFilter(&marks);
     Channel channel(marks);
-    {
-        Drive drive(platform.boxes);
-        Main(module1, drive, screens);
-    }
-    if (!screens.form1Loaded()) {
+    program.start();
+    if (!program.screens().form1Loaded()) {
         std::fprintf(stderr, "the module screen is not shown\n");
         return 1;
     }

@@ -29,6 +29,8 @@ test_packages=(
   # Installing and packaging: the checks of what is installed, the .deb and its checks, and a
   # window manager that draws title bars with icons for the screenshot of one.
   desktop-file-utils appstream man-db lintian openbox
+  # The picture of the build's targets in docs/ARCHITECTURE.md, drawn from CMake's graph.
+  graphviz
 )
 
 packages=("${build_packages[@]}")

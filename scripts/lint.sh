@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the project's .clang-tidy: by default on the C++ files changed since the
-# branch left main (committed or not, a changed header through the files that include it), with
-# --all on every source. Any finding fails. Uses the compile database of build/ (scripts/build.sh
-# makes it) and, for the fuzz targets, that of build-fuzz/, which it configures each time so that
-# a fuzz target added since the last configuration is in it.
+# Checks every include against the layer table (scripts/check-layers.py), then runs clang-tidy
+# with the project's .clang-tidy: by default on the C++ files changed since the branch left main
+# (committed or not, a changed header through the files that include it), with --all on every
+# source. Any breach or finding fails. Uses the compile database of build/ (scripts/build.sh makes
+# it) and, for the fuzz targets, that of build-fuzz/, which it configures each time so that a fuzz
+# target added since the last configuration is in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 mode=${1:-changed}
+
+# The layers hold whatever clang-tidy finds; a breach fails the lint once clang-tidy has run.
+layers=passed
+python3 scripts/check-layers.py || layers=failed
+layers_end() {
+  [ $layers = passed ] || { echo "lint: the layer table is broken (above)" >&2; exit 1; }
+}
 
 if [ ! -f build/compile_commands.json ]; then
   echo "lint: build/compile_commands.json is missing; run scripts/build.sh first" >&2
@@ -62,6 +70,7 @@ case $mode in
 esac
 if [ ${#files[@]} -eq 0 ]; then
   echo "lint: no changed C++ files"
+  layers_end
   exit 0
 fi
 
@@ -72,6 +81,7 @@ tidy_one='out=$(clang-tidy -p build/lint --quiet --header-filter="$1" "$2" 2>/de
 [ -z "$out" ] || printf "%s\n" "$out"; exit $rc'
 if printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 1 sh -c "$tidy_one" tidy "^$root/($folders)/"; then
   echo "lint: ${#files[@]} files clean"
+  layers_end
 else
   echo "lint: clang-tidy found faults (above)" >&2
   exit 1

@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "core/Services.h"
 #include "platform/ClockRandom.h"
 #include "platform/PosixDisk.h"
 #include "platform/ProcessEnd.h"
@@ -18,7 +17,6 @@ struct ProductionPlatform {
     ClockRandom random;
     ProcessEnd end{[this] { disk.endOfProgram(); }};
 
-    // The services of a run with the given command-line text, the configured cipher key and the
-    // executable's folder as the program folder.
-    Services services(const std::string& commandline);
+    // The folder of the executable, as the file system names it.
+    static std::string programFolder();
 };
