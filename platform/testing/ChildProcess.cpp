@@ -136,7 +136,7 @@ bool ChildEnd::exitedWith(int code) const { return !timedOut && WIFEXITED(status
 bool ChildEnd::signalled() const { return timedOut || WIFSIGNALED(status); }
 
 ChildEnd runProcess(const std::string& program, const std::vector<std::string>& args, const EnvironmentChange& env,
-                      ChildProcess::Errors errors, int timeoutMs) {
+                    ChildProcess::Errors errors, int timeoutMs) {
     ChildProcess child(program, args, env, errors);
     child.closeInput();
     ChildEnd end;

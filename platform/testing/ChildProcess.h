@@ -77,6 +77,5 @@ struct ChildEnd {
 
 // Runs the program with its input at its end, reads what it writes until it ends and waits for
 // it; after timeoutMs (none when negative) the child is killed.
-ChildEnd runProcess(const std::string& program, const std::vector<std::string>& args,
-                      const EnvironmentChange& env = {}, ChildProcess::Errors errors = ChildProcess::Errors::Apart,
-                      int timeoutMs = -1);
+ChildEnd runProcess(const std::string& program, const std::vector<std::string>& args, const EnvironmentChange& env = {},
+                    ChildProcess::Errors errors = ChildProcess::Errors::Apart, int timeoutMs = -1);

@@ -21,15 +21,35 @@ TEST(ChildProcess, RunsAProgramToItsEnd) {
         int code;
         std::string out, err;
     } cases[] = {
-        {"output and errors apart", "printf out; printf err >&2; exit 3", {}, ChildProcess::Errors::Apart, 3, "out",
+        {"output and errors apart",
+         "printf out; printf err >&2; exit 3",
+         {},
+         ChildProcess::Errors::Apart,
+         3,
+         "out",
          "err"},
-        {"errors with the output, in order", "printf a; printf b >&2; printf c", {}, ChildProcess::Errors::WithOutput,
-         0, "abc", ""},
-        {"a name set, one removed", "printf '%s-%s' \"$VANTARO_SET\" \"${HOME-none}\"",
-         {{"VANTARO_SET", "1"}, {"HOME", {}}}, ChildProcess::Errors::Apart, 0, "1-none", ""},
+        {"errors with the output, in order",
+         "printf a; printf b >&2; printf c",
+         {},
+         ChildProcess::Errors::WithOutput,
+         0,
+         "abc",
+         ""},
+        {"a name set, one removed",
+         "printf '%s-%s' \"$VANTARO_SET\" \"${HOME-none}\"",
+         {{"VANTARO_SET", "1"}, {"HOME", {}}},
+         ChildProcess::Errors::Apart,
+         0,
+         "1-none",
+         ""},
         {"its input at its end", "cat; printf done", {}, ChildProcess::Errors::Apart, 0, "done", ""},
-        {"more than a pipe holds", "head -c 300000 /dev/zero | tr '\\0' x; head -c 200000 /dev/zero >&2", {},
-         ChildProcess::Errors::Apart, 0, std::string(300000, 'x'), std::string(200000, '\0')},
+        {"more than a pipe holds",
+         "head -c 300000 /dev/zero | tr '\\0' x; head -c 200000 /dev/zero >&2",
+         {},
+         ChildProcess::Errors::Apart,
+         0,
+         std::string(300000, 'x'),
+         std::string(200000, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,7 +86,8 @@ TEST(ChildProcess, SpokenToLineByLineAndWaitedFor) {
     ASSERT_EQ(::write(child.inputFd(), command.data(), command.size()), static_cast<ssize_t>(command.size()));
     std::string said;
     char chunk[64];
-    for (ssize_t n; (n = ::read(child.outputFd(), chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(child.outputFd(), chunk, sizeof chunk)) > 0;)
+        said.append(chunk, static_cast<std::size_t>(n));
     const int status = child.wait();
     EXPECT_EQ(said, "got hello");
     ASSERT_TRUE(WIFEXITED(status));
