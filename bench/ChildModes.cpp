@@ -62,7 +62,7 @@ int memoryMode(int argc, char** argv, const std::string& what, const std::string
             return 1;
         }
     }
-    say("maxrss_kb", ownPeakKilobytes());
+    say("maxrss_kb", peakKilobytes());
     std::fflush(stdout);
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/ChildProcess.h"
+
 // A child process spoken to line by line: commands on its standard input, answers read from its
 // standard output as they come, each stamped with the clock when it was read. Its standard error
 // goes where the parent's goes.
@@ -19,13 +21,10 @@ public:
     // Starts the program with the arguments and the environment changed by env (name, value).
     LearnerChild(const std::string& program, const std::vector<std::string>& args,
                  const std::map<std::string, std::string>& env);
-    ~LearnerChild();
-    LearnerChild(const LearnerChild&) = delete;
-    LearnerChild& operator=(const LearnerChild&) = delete;
 
-    long long startedAt() const { return startedAt_; }
-    pid_t pid() const { return pid_; }
-    int fd() const { return out_; }
+    long long startedAt() const { return child_.startedAt(); }
+    pid_t pid() const { return child_.pid(); }
+    int fd() const { return child_.outputFd(); }
     // Reads what the child has written so far; false once it has closed its output.
     bool drain();
     // Takes the oldest line not taken yet, if any.
@@ -35,10 +34,7 @@ public:
     int wait();
 
 private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    long long startedAt_ = 0;
+    ChildProcess child_;
     std::string partial_;
     std::deque<Line> lines_;
 };

@@ -1,4 +1,4 @@
-// Figures on a real X server that the bench starts itself: the program in a fresh process,
+// Figures on a real X server that ./bench.sh starts for them: the program in a fresh process,
 // clicked by XTest as a mouse clicks and typed to as a keyboard types, its windows watched on the
 // screen by the Damage extension. Each figure is measured beside its baseline in the same run.
 #include "bench/XBench.h"
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,7 +23,6 @@
 #include "bench/Child.h"
 #include "bench/LearnerChild.h"
 #include "bench/XObserver.h"
-#include "bench/XServer.h"
 #include "bench/XSession.h"
 #include "files/LineCipher.h"
 #include "platform/testing/TempFolder.h"
@@ -93,8 +92,21 @@ const DataFolder& bigLogFolder() {
     return folder;
 }
 
-std::map<std::string, std::string> onX(const XServer& server) {
-    return {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", server.display()}};
+// The X server of the X figures: ./bench.sh starts one (tests/e2e/xvfb.sh) and names it in
+// VANTARO_BENCH_DISPLAY. Without one the X figures are left out, with a note on standard error.
+const std::string* benchDisplay() {
+    static const std::optional<std::string> display = []() -> std::optional<std::string> {
+        const char* named = std::getenv("VANTARO_BENCH_DISPLAY");
+        if (named && *named) return std::string(named);
+        std::fprintf(stderr,
+                     "No X server for the X figures: VANTARO_BENCH_DISPLAY names none (./bench.sh starts one)\n");
+        return std::nullopt;
+    }();
+    return display ? &*display : nullptr;
+}
+
+std::map<std::string, std::string> onX(const std::string& display) {
+    return {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}};
 }
 
 // The steps of a unit start, between the marks the instrumented program's windows give.
@@ -144,9 +156,7 @@ struct Learner {
     }
     double peakMB() {
         if (instrumented) return static_cast<double>(std::stoll(s.ask("rss", "rss ").substr(4))) / 1024.0;
-        std::ifstream status("/proc/" + std::to_string(s.child().pid()) + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (const long long kb = peakKilobytes(s.child().pid())) return static_cast<double>(kb) / 1024.0;
         throw std::runtime_error("no peak memory for the program");
     }
 };
@@ -218,8 +228,8 @@ SessionFigures drill(Learner& learner, int laterClicks) {
 
 // The program itself, as a learner starts it: the data folder typed into the folder chooser, the
 // welcome box answered with Return (Yes), then the drill.
-SessionFigures programSession(XObserver& x, const XServer& server, const DataFolder& data) {
-    LearnerChild child(VANTARO_PROGRAM, {benchContent().contentFolder()}, onX(server));
+SessionFigures programSession(XObserver& x, const std::string& display, const DataFolder& data) {
+    LearnerChild child(VANTARO_PROGRAM, {benchContent().contentFolder()}, onX(display));
     XSession s(x, child);
     s.waitFor([&] { return x.firstMapOfAny(child.startedAt()).has_value(); }, "the folder chooser");
     s.quiet(kReadingMs);
@@ -236,9 +246,9 @@ SessionFigures programSession(XObserver& x, const XServer& server, const DataFol
 // The bench's instrumented program: the program's own wiring with a learner who answers its
 // dialogs and a channel that says where a control is and what happened inside. The first session
 // checks that the laid-out places the program sessions click are where the controls are.
-SessionFigures instrumentedSession(XObserver& x, const XServer& server, const DataFolder& data, bool checkPlaces) {
+SessionFigures instrumentedSession(XObserver& x, const std::string& display, const DataFolder& data, bool checkPlaces) {
     const BenchContent& c = benchContent();
-    LearnerChild child(selfProgram(), {kChildFlag, "xsession", c.contentFolder(), data.path()}, onX(server));
+    LearnerChild child(selfProgram(), {kChildFlag, "xsession", c.contentFolder(), data.path()}, onX(display));
     XSession s(x, child);
     Learner learner{s, true};
     if (!checkPlaces) {
@@ -266,17 +276,16 @@ SessionFigures instrumentedSession(XObserver& x, const XServer& server, const Da
     return f;
 }
 
-// Run as a benchmark, a failure is the figure's error, not the end of the bench run (which would
-// leave the X server behind).
+// Run as a benchmark, a failure is the figure's error, not the end of the bench run.
 template <typename Body>
 void guarded(benchmark::State& state, Body body) {
-    XServer* server = benchXServer();
-    if (!server) {
+    const std::string* display = benchDisplay();
+    if (!display) {
         state.SkipWithError("no X server");
         return;
     }
     try {
-        body(*server);
+        body(*display);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         state.SkipWithError(e.what());
@@ -303,15 +312,15 @@ void sessions(int count, Session run) {
 // record log and with a 100 MB one (sessions in turn); the peak memory with the largest unit
 // started; and, so that no wait is only moved, the module click to the practice screen's pixels.
 void BM_XUnitStart(benchmark::State& state) {
-    guarded(state, [&](const XServer& server) {
-        XObserver x(server.display());
+    guarded(state, [&](const std::string& display) {
+        XObserver x(display);
         const DataFolder& smallLog = smallLogFolder();
         const DataFolder& bigLog = bigLogFolder();
         std::vector<double> practice, first, later, stopSmall, stopBig, peak;
         for (auto _ : state) {
             sessions(kSessions, [&](int i) {
                 const bool big = i % 2 == 1;
-                SessionFigures f = programSession(x, server, big ? bigLog : smallLog);
+                SessionFigures f = programSession(x, display, big ? bigLog : smallLog);
                 practice.push_back(f.practiceShown);
                 first.push_back(f.firstClick);
                 later.insert(later.end(), f.laterClicks.begin(), f.laterClicks.end());
@@ -332,12 +341,12 @@ void BM_XUnitStart(benchmark::State& state) {
 
 // The same unit starts in the instrumented program, for the timelines of what happens inside.
 void BM_XUnitStartInstrumented(benchmark::State& state) {
-    guarded(state, [&](const XServer& server) {
-        XObserver x(server.display());
+    guarded(state, [&](const std::string& display) {
+        XObserver x(display);
         std::vector<double> first, later;
         for (auto _ : state) {
             sessions(kInstrumentedSessions, [&](int i) {
-                SessionFigures f = instrumentedSession(x, server, smallLogFolder(), i == 0);
+                SessionFigures f = instrumentedSession(x, display, smallLogFolder(), i == 0);
                 first.push_back(f.firstClick);
                 later.insert(later.end(), f.laterClicks.begin(), f.laterClicks.end());
             });
@@ -352,8 +361,8 @@ void BM_XUnitStartInstrumented(benchmark::State& state) {
 // window mapped and a minimal Qt program's start to the same folder chooser mapped, started in
 // turn; and the minimal program's peak memory.
 void BM_XStartup(benchmark::State& state) {
-    guarded(state, [&](const XServer& server) {
-        XObserver x(server.display());
+    guarded(state, [&](const std::string& display) {
+        XObserver x(display);
         const std::string tiny = siblingProgram("vantaro_bench_tinyqt");
         const std::string chooser = siblingProgram("vantaro_bench_tinychooser");
         std::vector<double> program, minimal, minimalChooser, minimalPeak;
@@ -371,12 +380,12 @@ void BM_XStartup(benchmark::State& state) {
                     switch ((turn + i) % 3) {
                         case 0: {
                             // The program on the bench's content; it ends with its chooser open.
-                            LearnerChild child(VANTARO_PROGRAM, {benchContent().contentFolder()}, onX(server));
+                            LearnerChild child(VANTARO_PROGRAM, {benchContent().contentFolder()}, onX(display));
                             program.push_back(mappedAfterStart(child));
                             break;
                         }
                         case 1: {
-                            LearnerChild child(tiny, {"rss"}, onX(server));
+                            LearnerChild child(tiny, {"rss"}, onX(display));
                             minimal.push_back(mappedAfterStart(child));
                             XSession s(x, child);
                             minimalPeak.push_back(std::stod(s.expect("maxrss_kb ").substr(10)) / 1024.0);
@@ -384,7 +393,7 @@ void BM_XStartup(benchmark::State& state) {
                             break;
                         }
                         default: {
-                            LearnerChild child(chooser, {}, onX(server));
+                            LearnerChild child(chooser, {}, onX(display));
                             minimalChooser.push_back(mappedAfterStart(child));
                             break;
                         }

@@ -132,7 +132,7 @@ private:
     void run(const std::string& command) {
         if (command.rfind("where ", 0) == 0) where(command.substr(6));
         else if (command == "marks") marks_.print();
-        else if (command == "rss") say("rss " + std::to_string(ownPeakKilobytes()));
+        else if (command == "rss") say("rss " + std::to_string(peakKilobytes()));
         else if (command == "memory") say("memory " + residentByKind());
         else if (command == "quit") {
             std::fflush(stdout);
@@ -153,22 +153,14 @@ private:
         say("none " + name);
     }
 
-    // VmHWM, VmRSS, RssAnon, RssFile and RssShmem of /proc/self/status, in kB.
+    // VmHWM, VmRSS, RssAnon, RssFile and RssShmem, in kB.
     static std::string residentByKind() {
-        std::FILE* status = std::fopen("/proc/self/status", "r");
-        if (!status) return "-";
+        const auto kilobytes = memoryKilobytes();
+        if (kilobytes.empty()) return "-";
         std::string kinds;
-        char row[256];
-        while (std::fgets(row, sizeof row, status)) {
-            std::string text = row;
-            for (const char* kind : {"VmHWM:", "VmRSS:", "RssAnon:", "RssFile:", "RssShmem:"})
-                if (text.rfind(kind, 0) == 0) {
-                    std::size_t digits = text.find_first_of("0123456789");
-                    std::size_t end = text.find_first_not_of("0123456789", digits);
-                    kinds += std::string(kind) + text.substr(digits, end - digits) + " ";
-                }
-        }
-        std::fclose(status);
+        for (const char* kind : {"VmHWM", "VmRSS", "RssAnon", "RssFile", "RssShmem"})
+            if (auto it = kilobytes.find(kind); it != kilobytes.end())
+                kinds += std::string(kind) + ":" + std::to_string(it->second) + " ";
         return kinds;
     }
     static void say(const std::string& line) {

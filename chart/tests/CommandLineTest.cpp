@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include <string>
+#include <vector>
 
 #include "ClassSample.h"
 #include "SystemTools.h"
 #include "chart/logic/ClassView.h"
 #include "chart/logic/Content.h"
 #include "core/Version.h"
+#include "platform/testing/ChildProcess.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
@@ -19,11 +24,11 @@ struct ChartRun {
     QString out, err;
 };
 ChartRun runChart(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VANTARO_CHART_EXE), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    std::vector<std::string> words;
+    for (const QString& a : args) words.push_back(a.toStdString());
+    const ChildEnd end = runProcess(VANTARO_CHART_EXE, words, {}, ChildProcess::Errors::Apart, 60000);
+    return {WIFEXITED(end.status) && !end.timedOut ? WEXITSTATUS(end.status) : -1, QString::fromLocal8Bit(end.out),
+            QString::fromLocal8Bit(end.err)};
 }
 const QString kSample = QStringLiteral(VANTARO_FIXTURES "/sample");
 const QString kContent = QStringLiteral(VANTARO_FIXTURES "/content");

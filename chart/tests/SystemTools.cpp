@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include <string>
+#include <vector>
+
+#include "platform/testing/ChildProcess.h"
 
 namespace chart::testing {
 
 QString runTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<std::string> words;
+    for (const QString& a : args) words.push_back(a.toStdString());
+    const ChildEnd end = runProcess(program.toStdString(), words, {}, ChildProcess::Errors::Apart, 30000);
+    EXPECT_FALSE(end.timedOut) << program.toStdString();
+    EXPECT_TRUE(end.exitedWith(0)) << program.toStdString() << ": " << end.err;
+    return QString::fromStdString(end.out);
 }
 
 int pdfPages(const QString& path) {
