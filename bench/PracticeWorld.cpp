@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "drill/UnitLoad.h"
 #include "drill/window/Fluency.h"
 #include "files/RemovalList.h"
 #include "files/UnitFile.h"

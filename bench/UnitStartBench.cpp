@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/BenchWorld.h"
+#include "drill/UnitLoad.h"
 #include "files/RemovalList.h"
 #include "files/UnitFile.h"
 

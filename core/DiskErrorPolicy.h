@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "files/ReadSteps.h"
+
 class Boxes;
 class ProgramEnd;
 class ProgramError;
@@ -9,15 +11,15 @@ class ProgramError;
 // The common reaction to file errors of a guarded procedure, written as a list of steps.
 // A disk error (71, 52) asks for the disk: OK runs the failing step again, Cancel skips it.
 // Any other error is reported and ends the program with exit status 1.
-class DiskErrorPolicy {
+class DiskErrorPolicy : public ReadSteps {
 public:
     DiskErrorPolicy(Boxes& boxes, ProgramEnd& end, int diskBoxNumber, int unexpectedBoxNumber);
 
     // Runs one step. True when it ran to its end, false when the learner skipped it.
-    bool step(const std::function<void()>& action);
+    bool step(const std::function<void()>& action) override;
     // Runs a test. When the learner skips it, the result is whenSkipped: the way into the branch
     // or loop body that the test guards.
-    bool test(const std::function<bool()>& condition, bool whenSkipped);
+    bool test(const std::function<bool()>& condition, bool whenSkipped) override;
 
     // The box texts, for the guarded procedures' own messages and tests.
     std::string diskErrorText() const;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/ContentErrors.h"
+#include "core/ContentPaths.h"
 #include "core/Module1.h"
 #include "drill/FrameInstructions.h"
+#include "drill/UnitLoad.h"
 #include "files/RecordLog.h"
 #include "files/RemovalList.h"
 #include "files/UnitFile.h"

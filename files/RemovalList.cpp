@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/ContentErrors.h"
+#include "core/ContentPaths.h"
 #include "core/DiskErrorPolicy.h"
 #include "core/Module1.h"
 #include "drill/DrillState.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ModuleScreen.h"
 #include "files/Identification.h"
 #include "files/ModuleList.h"
 #include "files/UserFile.h"

@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "core/ContentErrors.h"
+#include "core/ContentPaths.h"
 #include "core/Module1.h"
+#include "core/UnitNames.h"
 #include "drill/window/Fluency.h"
 #include "files/NumberForms.h"
 #include "files/SafeNames.h"

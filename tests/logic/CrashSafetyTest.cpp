@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/ModuleScreen.h"
 #include "drill/DrillState.h"
 #include "files/Identification.h"
 #include "files/LineCipher.h"

@@ -6,7 +6,10 @@
 #include <array>
 #include <filesystem>
 
+#include "core/ContentPaths.h"
+#include "core/ModuleScreen.h"
 #include "drill/DrillState.h"
+#include "drill/UnitLoad.h"
 #include "files/Identification.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "IdentificationFixture.h"
+#include "core/ModuleScreen.h"
 #include "files/Identification.h"
 #include "tests/support/Replacements.h"
 

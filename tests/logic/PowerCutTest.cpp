@@ -6,6 +6,7 @@
 
 #include <iostream>
 
+#include "core/ModuleScreen.h"
 #include "files/Identification.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
