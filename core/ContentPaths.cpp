@@ -12,9 +12,7 @@ UnitName chosenUnit(const Module1& m) {
     return UnitName{entry(m.s.modulenames, m.s.modulenum), entry(m.s.unitnames, m.s.unitnum)};
 }
 
-std::string unitListPath(const Module1& m, const std::string& module) {
-    return unitListPath(contentPlace(m), module);
-}
+std::string unitListPath(const Module1& m, const std::string& module) { return unitListPath(contentPlace(m), module); }
 
 std::string unitListPath(const Module1& m) {
     requireSafeNames(m, m.s.modulenum);

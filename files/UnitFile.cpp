@@ -460,6 +460,12 @@ void loadUnit(Disk& disk, const ContentPlace& place, const UnitName& name, UnitD
     in.close();
 }
 
+std::optional<double> readUnitAim(Disk& disk, const ContentPlace& place, const UnitName& name) {
+    UnitReader in(disk, place, name);
+    if (in.atEnd()) return std::nullopt;
+    return leadingNumber(in.firstLine());
+}
+
 std::optional<UnitDeck> readUnitDeck(Disk& disk, const ContentPlace& place, const UnitName& name,
                                      ContentProblems& problems, FrameTable rows) {
     UnitDeck deck;

@@ -37,13 +37,17 @@ std::string unitFilePath(const ContentPlace& place, const UnitName& name);
 // the text rule on the whole file. Every fault of the layout is told with the line where it
 // lies; told to the drill program's problems, the first ends the pass. The frame count and the
 // text code are set only when no error was told; true then.
-bool countUnit(Disk& disk, const ContentPlace& place, const UnitName& name, UnitDeck& deck, ContentProblems& problems);
+bool countUnit(Disk& disk, const ContentPlace& content, const UnitName& name, UnitDeck& d, ContentProblems& problems);
 
 // The loading pass into a deck counted before: the frame table as UTF-8 text by the counting
 // pass's verdict, and the aim. The rows keep their storage from deck to deck. A file changed
 // since the count throws a content error.
-void loadUnit(Disk& disk, const ContentPlace& place, const UnitName& name, UnitDeck& deck,
+void loadUnit(Disk& disk, const ContentPlace& place, const UnitName& name, UnitDeck& d,
               const LongAnswerLine& onLongAnswer);
+
+// The aim alone: the leading number of line 1, deciphered when the content is enciphered;
+// nothing when the file is empty. A file that cannot be read throws, as the loading pass does.
+std::optional<double> readUnitAim(Disk& disk, const ContentPlace& place, const UnitName& name);
 
 // Both passes: the deck, or nothing when the counting pass told an error.
 std::optional<UnitDeck> readUnitDeck(Disk& disk, const ContentPlace& place, const UnitName& name,
