@@ -16,7 +16,8 @@ namespace {
 
 bool isList(const std::string& file) {
     for (const char* end : {"/modules.txt", "/units.txt", "/units.enc"})
-        if (file.size() >= std::string(end).size() && file.compare(file.size() - std::string(end).size(), std::string::npos, end) == 0)
+        if (file.size() >= std::string(end).size() &&
+            file.compare(file.size() - std::string(end).size(), std::string::npos, end) == 0)
             return true;
     return false;
 }

@@ -42,9 +42,7 @@ protected:
 class ContentReaders : public ::testing::TestWithParam<bool> {
 protected:
     bool enciphered() const { return GetParam(); }
-    ContentPlace place() const {
-        return ContentPlace{dir.path(), kKey, enciphered(), enciphered() ? ".enc" : ".txt"};
-    }
+    ContentPlace place() const { return ContentPlace{dir.path(), kKey, enciphered(), enciphered() ? ".enc" : ".txt"}; }
     void SetUp() override {
         makeFolder(dir / "Grammar");
         writeFile(dir / "modules.txt", crlf(enciphered() ? std::vector<std::string>{"Grammar", "encrypt", "Maths"}
