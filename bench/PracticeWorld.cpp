@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "drill/RemovedFrames.h"
+#include "drill/UnitLoad.h"
 #include "drill/window/Fluency.h"
 #include "files/UnitFile.h"
 #include "screens/Form2.h"

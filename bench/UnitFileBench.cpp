@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drill/DrillState.h"
+#include "drill/UnitLoad.h"
 #include "files/LineCipher.h"
 #include "files/UnitFile.h"
 #include "platform/testing/TempFolder.h"

@@ -12,6 +12,8 @@
 
 #include "bench/BenchWorld.h"
 #include "drill/RemovedFrames.h"
+#include "drill/UnitLoad.h"
+#include "files/RemovalList.h"
 #include "files/UnitFile.h"
 
 namespace {

@@ -11,7 +11,7 @@ class ProgramError;
 // The common reaction to file errors of a guarded procedure, written as a list of steps.
 // A disk error (71, 52) asks for the disk: OK runs the failing step again, Cancel skips it.
 // Any other error is reported and ends the program with exit status 1.
-class DiskErrorPolicy final : public FileSteps {
+class DiskErrorPolicy : public FileSteps {
 public:
     DiskErrorPolicy(Boxes& boxes, ProgramEnd& end, int diskBoxNumber, int unexpectedBoxNumber);
 

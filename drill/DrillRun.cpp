@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "core/ContentErrors.h"
+#include "core/ContentPaths.h"
 #include "core/Module1.h"
 #include "drill/FrameInstructions.h"
 #include "drill/RemovedFrames.h"
 #include "drill/RunRecord.h"
+#include "drill/UnitLoad.h"
+#include "files/RecordLog.h"
+#include "files/RemovalList.h"
 #include "files/UnitFile.h"
 #include "platform/Boxes.h"
 #include "platform/Clock.h"

@@ -4,22 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "drill/AnswerLines.h"
+#include "files/FrameTable.h"
 #include "platform/TextCode.h"
-
-// Rows of the frame table, the order and the removal list: 1500 frames and one row beyond.
-inline constexpr int kFrameRows = 1501;
-inline constexpr int kMaxFrames = 1500;
-
-struct Frame {
-    std::string type;      // the loading pass leaves it empty
-    std::string question;  // lines joined by a carriage return alone
-    AnswerLines answers;
-};
 
 // The drill state of the drill window.
 struct DrillState {
-    std::vector<Frame> frames = std::vector<Frame>(kFrameRows);
+    FrameTable frames = FrameTable(kFrameRows);
     std::int16_t framecount = 0;
     bool shuffle = true;
     bool removable = true;

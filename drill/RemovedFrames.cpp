@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ContentErrors.h"
+#include "core/ContentPaths.h"
 #include "core/DiskErrorPolicy.h"
 #include "core/Module1.h"
 #include "drill/DrillState.h"
@@ -19,7 +20,7 @@ constexpr int kUnexpectedBox = 508;
 
 std::string dataFolder(const Module1& m) { return m.s.datafolder + "data"; }
 const std::string& chosenModule(const Module1& m) { return entry(m.s.modulenames, m.s.modulenum); }
-const std::string& chosenUnit(const Module1& m) { return entry(m.s.unitnames, m.s.unitnum); }
+const std::string& chosenUnitName(const Module1& m) { return entry(m.s.unitnames, m.s.unitnum); }
 
 }  // namespace
 
@@ -28,10 +29,12 @@ const std::string& chosenUnit(const Module1& m) { return entry(m.s.unitnames, m.
 void requireUsableNames(const Module1& m) {
     requireSafeNames(m, m.s.modulenum, m.s.unitnum);
     const std::string& module = chosenModule(m);
-    requireFileNameLength(removalListName(module, chosenUnit(m)), unitListPath(m, module));
+    requireFileNameLength(removalListName(module, chosenUnitName(m)), unitListPath(m, module));
 }
 
-std::string removalListPath(const Module1& m) { return removalListPath(dataFolder(m), chosenModule(m), chosenUnit(m)); }
+std::string removalListPath(const Module1& m) {
+    return removalListPath(dataFolder(m), chosenModule(m), chosenUnitName(m));
+}
 
 void appendremoved(Module1& m, std::int16_t frameIndex) {
     try {
@@ -65,8 +68,8 @@ void loadremoved(Module1& m, DrillState& d) {
     requireUsableNames(m);
     DiskErrorPolicy policy(m.sys.boxes, m.sys.end, kDiskBox, kUnexpectedBox);
     // Row 0 of the table is not used.
-    const RemovalList list = readRemovalList(m.sys.disk, dataFolder(m), chosenModule(m), chosenUnit(m), d.framecount,
-                                             d.removed.size() - 1, policy);
+    const RemovalList list = readRemovalList(m.sys.disk, dataFolder(m), chosenModule(m), chosenUnitName(m),
+                                             d.framecount, d.removed.size() - 1, policy);
     std::copy(list.entries.begin(), list.entries.end(), d.removed.begin() + 1);
     d.removedcount = static_cast<std::int16_t>(list.entries.size());
 }

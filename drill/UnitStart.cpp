@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/ContentErrors.h"
+#include "core/ContentPaths.h"
 #include "core/Module1.h"
 #include "core/UserData.h"
 #include "drill/DrillRun.h"

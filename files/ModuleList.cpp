@@ -1,10 +1,6 @@
 #include "files/ModuleList.h"
 
-#include <vector>
-
-#include "core/DiskErrorPolicy.h"
-#include "core/Identification.h"
-#include "core/Module1.h"
+#include "files/FileSteps.h"
 #include "platform/Disk.h"
 #include "platform/TextCode.h"
 
@@ -19,22 +15,21 @@ bool isEncryptLine(const std::string& line) {
     return true;
 }
 
-void listModules(Module1& m, DiskErrorPolicy& policy, ModuleButtons& buttons) {
-    Disk& disk = m.sys.disk;
-    const std::string path = m.contentPath(kModuleListFile);
+ModuleList readModuleList(Disk& disk, const std::string& folder, FileSteps& steps, ModuleListWatch& watch) {
+    const std::string path = folder + '/' + kModuleListFile;
+    ModuleList read;
     int file = 0;  // stays 0 when the open is skipped: every later use of it is error 52
     int count = 0;
     std::string line;
     bool firstLine = true;
-    // Each name is made text as it is read; the captions stand before the last line is read.
+    // Each name is made text as it is read.
     LineByLineText texts;
-    std::vector<std::string> names;
-    policy.step([&] { file = disk.open(path, OpenMode::Input); });
+    steps.step([&] { file = disk.open(path, OpenMode::Input); });
     // A skipped end test goes on into the loop body, as if more lines followed.
-    while (!policy.test([&] { return disk.atEnd(file); }, false)) {
+    while (!steps.test([&] { return disk.atEnd(file); }, false)) {
         // A skipped read keeps the line before it, except the switch line: that one would come
-        // back at every pair of cancels, add no button, and the list would never end.
-        if (!policy.step([&] {
+        // back at every pair of cancels, add no module, and the list would never end.
+        if (!steps.step([&] {
                 line = disk.readLine(file);
                 if (firstLine) line.erase(0, line.size() - withoutByteOrderMark(line).size());
                 firstLine = false;
@@ -42,32 +37,20 @@ void listModules(Module1& m, DiskErrorPolicy& policy, ModuleButtons& buttons) {
             isEncryptLine(line))
             line.clear();
         if (isEncryptLine(line)) {
-            m.s.encrypted = true;
-            m.s.unitext = ".enc";
+            read.encrypted = true;
+            watch.cipherSwitch();
             continue;
         }
-        const std::string& name = names.emplace_back(texts.text(line));
-        policy.step([&] { buttons.setButtonCaption(count, name); });
-        policy.step([&] { entry(m.s.modulenames, count) = name; });
+        watch.module(count, read.names.emplace_back(texts.text(line)));
         ++count;
     }
     // A later line that is no UTF-8 makes the whole list Windows-1252.
     for (int i = 0; i < static_cast<int>(texts.linesToReadAgain()); ++i) {
-        const std::string name = decodeText(names[static_cast<std::size_t>(i)], TextCode::Cp1252);
-        policy.step([&] { buttons.setButtonCaption(i, name); });
-        policy.step([&] { entry(m.s.modulenames, i) = name; });
+        std::string& name = read.names[static_cast<std::size_t>(i)];
+        name = decodeText(name, TextCode::Cp1252);
+        watch.module(i, name);
     }
-    policy.step([&] { buttons.hideFrom(count); });
-    policy.step([&] { disk.close(file); });
-}
-
-void initModuleScreen(Module1& m, ModuleButtons& buttons) {
-    m.s.encrypted = false;
-    m.s.unitext = ".txt";
-    for (;;) {
-        DiskErrorPolicy policy(m.sys.boxes, m.sys.end, 505, 506);
-        if (identify(m, policy) == Identification::AnotherDisk) continue;
-        listModules(m, policy, buttons);
-        return;
-    }
+    watch.listed(count);
+    steps.step([&] { disk.close(file); });
+    return read;
 }

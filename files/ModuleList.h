@@ -1,29 +1,37 @@
 #pragma once
 #include <string>
+#include <vector>
 
-class DiskErrorPolicy;
-class Module1;
+class Disk;
+class FileSteps;
 
 inline constexpr const char* kModuleListFile = "modules.txt";
 inline constexpr int kModuleButtons = 24;
 
-// The module buttons as the module list sees them: the indexed set Command1.
-class ModuleButtons {
-public:
-    virtual ~ModuleButtons() = default;
-    // Sets a button's caption; an index with no button is error 340.
-    virtual void setButtonCaption(int index, const std::string& caption) = 0;
-    // Hides the buttons from index first to the last one. Nothing here ever shows one again.
-    virtual void hideFrom(int first) = 0;
-};
-
 // Whether a line of the module list is the switch line: "ENCRYPT" in any letter case, no blanks.
 bool isEncryptLine(const std::string& line);
 
-// The module-list half of Init under the armed policy: captions and modulenames from modules.txt,
-// the cipher switch, the buttons past the last module hidden.
-void listModules(Module1& m, DiskErrorPolicy& policy, ModuleButtons& buttons);
+// What the module list tells while it is read, for a screen that fills its buttons as the lines
+// come: the captions stand before the last line is read.
+class ModuleListWatch {
+public:
+    virtual ~ModuleListWatch() = default;
+    // The switch line: the content is enciphered.
+    virtual void cipherSwitch() {}
+    // A module by its index; one that a later line changes (a list that turns out to be
+    // Windows-1252) is told again with its new text.
+    virtual void module(int /*index*/, const std::string& /*name*/) {}
+    // Every line read, before the list is closed.
+    virtual void listed(int /*count*/) {}
+};
 
-// The whole Init of the module screen: cipher off, the policy armed with 505/506, identification,
-// then the module list.
-void initModuleScreen(Module1& m, ModuleButtons& buttons);
+// The module list as read.
+struct ModuleList {
+    std::vector<std::string> names;
+    bool encrypted = false;
+};
+
+// Reads folder/modules.txt, each name made text by the text rule, every disk step run by steps:
+// a step the drill program's policy skips keeps the line before it, and a skipped end test reads
+// on as if more lines followed.
+ModuleList readModuleList(Disk& disk, const std::string& folder, FileSteps& steps, ModuleListWatch& watch);

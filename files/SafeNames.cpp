@@ -1,6 +1,5 @@
 #include "files/SafeNames.h"
 
-#include "core/Module1.h"
 #include "files/ModuleList.h"
 #include "files/UnitList.h"
 #include "platform/ProgramError.h"
@@ -22,19 +21,17 @@ bool isSafeName(const std::string& name) {
     return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-void requireSafeNames(const Module1& m, int moduleIndex, std::optional<int> unitIndex) {
-    const std::string& module = entry(m.s.modulenames, moduleIndex);
-    requireSafeName(module, "module", m.contentPath(kModuleListFile));
-    if (!unitIndex) return;
-    const std::string& unit = entry(m.s.unitnames, *unitIndex);
-    const std::string list = unitListPath(m, module);
-    requireSafeName(unit, "unit", list);
+void requireSafeNames(const ContentPlace& place, const std::string& module, const std::optional<std::string>& unit) {
+    requireSafeName(module, "module", place.path(kModuleListFile));
+    if (!unit) return;
+    const std::string list = unitListPath(place, module);
+    requireSafeName(*unit, "unit", list);
     // Read as a unit file, the list would give the learner its own lines as frames or a box
     // about a file that is no unit file at all.
-    if (unit == kUnitListStem)
+    if (*unit == kUnitListStem)
         throw ProgramError::content(list, 0,
                                     std::string("The unit name \"") + kUnitListStem +
-                                        "\" cannot be used: its unit file would be " + kUnitListStem + m.s.unitext +
+                                        "\" cannot be used: its unit file would be " + kUnitListStem + place.unitext +
                                         ", the unit list itself.");
 }
 

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/Module1.h"
-#include "drill/DrillState.h"
 #include "files/ContentCipher.h"
 #include "files/ContentProblems.h"
 #include "files/LineCipher.h"
 #include "files/NumberForms.h"
 #include "files/SafeNames.h"
-#include "platform/Boxes.h"
 #include "platform/Disk.h"
-#include "platform/Locale.h"
 #include "platform/ProgramError.h"
 #include "platform/TextCode.h"
 
@@ -28,11 +24,14 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 // ends with an error (the error that brought it there is the one the learner must see).
 class UnitReader {
 public:
-    explicit UnitReader(Module1& m)
-        : m_(m), disk_(m.sys.disk), path_(unitFilePath(m)), key_(m.s.encrypted ? m.sys.cipherkey : "") {
-        requireSafeNames(m, m.s.modulenum, m.s.unitnum);
-        if (!m.sys.disk.fileExists(path_)) throw ProgramError::content(path_, 0, "The unit file does not exist.");
-        file_ = m.sys.disk.open(path_, OpenMode::Input);
+    UnitReader(Disk& disk, const ContentPlace& place, const UnitName& name)
+        : encrypted_(place.encrypted),
+          disk_(disk),
+          path_(unitFilePath(place, name)),
+          key_(place.encrypted ? place.key : "") {
+        requireSafeNames(place, name.module, name.unit);
+        if (!disk_.fileExists(path_)) throw ProgramError::content(path_, 0, "The unit file does not exist.");
+        file_ = disk_.open(path_, OpenMode::Input);
     }
     ~UnitReader() {
         if (file_ == 0) return;
@@ -73,7 +72,7 @@ public:
         ++lineNumber_;
         const std::size_t from = text.size();
         text.append(stored);
-        if (m_.s.encrypted) {
+        if (encrypted_) {
             try {
                 decryptInPlace(text.data() + from, stored.size(), key_);
             } catch (const ProgramError&) {
@@ -89,8 +88,7 @@ public:
     bool nextStored(std::string_view& text, ContentProblems& problems) {
         if (!disk_.nextLine(file_, scratch_, text)) return false;
         ++lineNumber_;
-        if (m_.s.encrypted && text.size() > kCipherMaxLength)
-            problems.error(fault("The line is too long to decipher."));
+        if (encrypted_ && text.size() > kCipherMaxLength) problems.error(fault("The line is too long to decipher."));
         return true;
     }
     // The next line, deciphered; false, with the error told, when it cannot be deciphered.
@@ -106,7 +104,7 @@ public:
     }
     // A stored line as its text's bytes: deciphered when the content is enciphered.
     std::string_view plain(std::string_view stored) {
-        if (!m_.s.encrypted) return stored;
+        if (!encrypted_) return stored;
         deciphered_.assign(stored);
         decryptInPlace(deciphered_, key_);
         return deciphered_;
@@ -124,7 +122,7 @@ public:
     // Shows the rule a line as nextStored gave it, deciphered first when the content is
     // enciphered: the rule applies to the text's own bytes.
     void showRule(TextRule& rule, std::string_view stored) {
-        if (!m_.s.encrypted) {
+        if (!encrypted_) {
             rule.see(stored);
             return;
         }
@@ -145,7 +143,7 @@ public:
 
 private:
     void decipher(std::string& text) {
-        if (!m_.s.encrypted) return;
+        if (!encrypted_) return;
         try {
             decryptInPlace(text, key_);
         } catch (const ProgramError&) {
@@ -153,7 +151,7 @@ private:
         }
     }
 
-    Module1& m_;
+    bool encrypted_;
     Disk& disk_;  // asked once a line: kept at hand
     std::string path_;
     KeyStream key_;  // made once a pass, not once a line
@@ -171,10 +169,10 @@ const std::string kMarkerWords = "a marker line (id, norand or noskip)";
 class StoredWords {
 public:
     enum Word { Other, Id, Norand, Noskip, Ans };
-    explicit StoredWords(const Module1& m) {
+    explicit StoredWords(const ContentPlace& place) {
         const char* plain[] = {"id", "norand", "noskip", "ans"};
         for (int i = 0; i < 4; ++i)
-            words_[i] = m.s.encrypted ? encryptline(plain[i], m.sys.cipherkey) : std::string(plain[i]);
+            words_[i] = place.encrypted ? encryptline(plain[i], place.key) : std::string(plain[i]);
     }
     Word of(std::string_view line) const {
         if (line.size() < 2 || line.size() > 6) return Other;
@@ -205,10 +203,8 @@ private:
 
 }  // namespace
 
-std::string unitFilePath(const Module1& m) {
-    const std::string& module = entry(m.s.modulenames, m.s.modulenum);
-    const std::string& unit = entry(m.s.unitnames, m.s.unitnum);
-    return m.contentPath(module + kSeparator + unit + m.s.unitext);
+std::string unitFilePath(const ContentPlace& place, const UnitName& name) {
+    return place.path(name.module + '/' + name.unit + place.unitext);
 }
 
 // The warnings of a unit file, looked for only when they are wanted: an aim without a number,
@@ -216,17 +212,17 @@ std::string unitFilePath(const Module1& m) {
 // lines the cipher could not take.
 class UnitWarnings {
 public:
-    UnitWarnings(const Module1& m, ContentProblems& problems, const std::string& path)
-        : m_(m),
+    UnitWarnings(const ContentPlace& place, ContentProblems& problems, const std::string& path)
+        : place_(place),
           problems_(problems),
           path_(path),
           on_(problems.wantsWarnings()),
-          cipherFaults_(!m.s.encrypted && problems.wantsCipherFaults()) {}
+          cipherFaults_(!place.encrypted && problems.wantsCipherFaults()) {}
     bool on() const { return on_; }
     // A line as stored, with its line number.
     void stored(std::string_view line, int number) {
         if (!cipherFaults_) return;
-        const std::string fault = cipherLineFault(std::string(line), CipherDirection::Encipher, m_.sys.cipherkey);
+        const std::string fault = cipherLineFault(std::string(line), CipherDirection::Encipher, place_.key);
         if (!fault.empty()) problems_.cipherFault(ProgramError::content(path_, number, fault));
     }
     // A line's text bytes, deciphered.
@@ -249,7 +245,7 @@ public:
 private:
     void warn(int line, const std::string& what) { problems_.warning(ProgramError::content(path_, line, what)); }
 
-    const Module1& m_;
+    const ContentPlace& place_;
     ContentProblems& problems_;
     const std::string& path_;
     const bool on_;
@@ -257,28 +253,23 @@ private:
     TextMix mix_;
 };
 
-void countframes(Module1& m, DrillState& d) {
-    FirstErrorThrown problems;
-    scanUnitFile(m, d, problems);
-}
-
 // Besides counting, this pass checks the whole layout, so that the loading pass and the drill run
 // never meet a file they cannot read. It tells every fault with the line where it lies; told to
 // the drill program's problems, the first ends the pass.
-void scanUnitFile(Module1& m, DrillState& d, ContentProblems& problems) {
+bool countUnit(Disk& disk, const ContentPlace& content, const UnitName& name, UnitDeck& d, ContentProblems& problems) {
     d.shuffle = true;
     d.removable = true;
-    UnitReader in(m);
+    UnitReader in(disk, content, name);
     d.framecount = 0;
-    const std::string path = unitFilePath(m);
-    UnitWarnings warnings(m, problems, path);
+    const std::string path = unitFilePath(content, name);
+    UnitWarnings warnings(content, problems, path);
     const int errorsBefore = problems.errors();
 
     // This pass sees every line, so it gives the verdict of the text rule the loading pass reads by.
     TextRule rule;
     if (in.atEnd()) {
         problems.error(in.fault("The unit file is empty: line 1 must hold the aim.", 1));
-        return;
+        return false;
     }
     std::string aim;
     if (in.usableLine(aim, problems)) {
@@ -300,7 +291,7 @@ void scanUnitFile(Module1& m, DrillState& d, ContentProblems& problems) {
 
     if (in.atEnd()) {
         problems.error(in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2));
-        return;
+        return false;
     }
     std::string opening;
     if (in.usableLine(opening, problems)) {
@@ -315,7 +306,7 @@ void scanUnitFile(Module1& m, DrillState& d, ContentProblems& problems) {
         if (opening == "noskip") d.removable = false;
     }
 
-    const StoredWords words(m);
+    const StoredWords words(content);
     std::string_view line;
     enum class Place { BetweenFrames, Question, Answer };
     Place place = Place::BetweenFrames;
@@ -327,7 +318,7 @@ void scanUnitFile(Module1& m, DrillState& d, ContentProblems& problems) {
     int fifteenth = 0;                       // the line of its 15th
     while (in.nextStored(line, problems)) {  // a line and its deciphered form have the same length
         // A line too long to decipher is an error told already; the check reads on past it.
-        const bool decipherable = !m.s.encrypted || line.size() <= kCipherMaxLength;
+        const bool decipherable = !content.encrypted || line.size() <= kCipherMaxLength;
         if (warnings.on()) {
             warnings.stored(line, in.lineNumber());
             if (decipherable) warnings.text(in.plain(line), in.lineNumber());
@@ -389,19 +380,20 @@ void scanUnitFile(Module1& m, DrillState& d, ContentProblems& problems) {
                                 frameStart));
     in.close();
     if (warnings.on()) warnings.end();
-    if (problems.errors() != errorsBefore) return;
+    if (problems.errors() != errorsBefore) return false;
 
     // A file of plain ASCII reads the same in either code: nothing for the loading pass to convert.
     d.text = rule.beyondAscii() ? rule.code() : TextCode::Utf8;
     d.framecount = static_cast<std::int16_t>(frames);
-    m.s.framesleft = d.framecount;
+    return true;
 }
 
-void loadframes(Module1& m, DrillState& d) {
-    m.s.elapsed = 0;
-    UnitReader in(m);
+void loadUnit(Disk& disk, const ContentPlace& place, const UnitName& name, UnitDeck& d,
+              const LongAnswerLine& onLongAnswer) {
+    UnitReader in(disk, place, name);
+    if (d.frames.size() < static_cast<std::size_t>(kFrameRows)) d.frames.resize(kFrameRows);
     if (in.atEnd()) throw in.fault("The unit file is empty: line 1 must hold the aim.", 1);
-    m.s.aimtext = localeNumber(leadingNumber(in.firstLine()), m.sys.locale.decimalSign());
+    d.aim = leadingNumber(in.firstLine());
     if (in.atEnd()) throw in.fault("The unit file has no line 2: it must be " + kMarkerWords + ".", 2);
     std::string line;
     in.raw(line);  // the opening marker, enciphered or not
@@ -460,10 +452,25 @@ void loadframes(Module1& m, DrillState& d) {
             next(line, "its closing marker");
             if (isMarker(line)) break;
             decodeInPlace(line, d.text);
-            m.sys.boxes.ok("Frame #" + plainNumber(i) + " answer is too long\r" + line, kProgramTitle);
+            if (onLongAnswer) onLongAnswer(i, line);
         }
         frame.answers.assign(answerText, answerEnds, static_cast<std::size_t>(std::min(k, kAnswerLines)));
         ++i;
     }
     in.close();
+}
+
+std::optional<double> readUnitAim(Disk& disk, const ContentPlace& place, const UnitName& name) {
+    UnitReader in(disk, place, name);
+    if (in.atEnd()) return std::nullopt;
+    return leadingNumber(in.firstLine());
+}
+
+std::optional<UnitDeck> readUnitDeck(Disk& disk, const ContentPlace& place, const UnitName& name,
+                                     ContentProblems& problems, FrameTable rows) {
+    UnitDeck deck;
+    deck.frames = std::move(rows);
+    if (!countUnit(disk, place, name, deck, problems)) return std::nullopt;
+    loadUnit(disk, place, name, deck, {});
+    return deck;
 }

@@ -3,49 +3,39 @@
 #include <map>
 #include <vector>
 
-#include "core/Module1.h"
 #include "files/ContentCipher.h"
 #include "files/ContentProblems.h"
 #include "files/InputFile.h"
 #include "files/LineCipher.h"
 #include "files/SafeNames.h"
+#include "platform/Disk.h"
 #include "platform/TextCode.h"
 
 namespace {
 constexpr int kMaxUnits = 24;
 }
 
-std::string unitListPath(const Module1& m, const std::string& module) {
-    return m.contentPath(module + kSeparator + kUnitListStem + m.s.unitext);
+std::string unitListPath(const ContentPlace& place, const std::string& module) {
+    return place.path(module + '/' + kUnitListStem + place.unitext);
 }
 
-std::string unitListPath(const Module1& m) {
-    requireSafeNames(m, m.s.modulenum);
-    return unitListPath(m, entry(m.s.modulenames, m.s.modulenum));
-}
-
-void loadunitlist(Module1& m, const std::function<void(int, const std::string&)>& onUnit) {
-    FirstErrorThrown problems;
-    readunitlist(
-        m, [&](int index, const std::string& name, int) { onUnit(index, name); }, problems);
-}
-
-void readunitlist(Module1& m, const std::function<void(int, const std::string&, int)>& onUnit,
-                  ContentProblems& problems) {
-    const std::string path = unitListPath(m);
-    Disk& disk = m.sys.disk;
+UnitList readUnitList(Disk& disk, const ContentPlace& place, const std::string& module, ContentProblems& problems,
+                      const UnitTold& onUnit) {
+    requireSafeNames(place, module);
+    UnitList read;
+    read.path = unitListPath(place, module);
+    const std::string& path = read.path;
     if (!disk.fileExists(path)) {
         problems.error(ProgramError::content(path, 0, "The unit list does not exist."));
-        return;
+        return read;
     }
     const bool warnings = problems.wantsWarnings();
-    const bool cipherFaults = warnings && !m.s.encrypted && problems.wantsCipherFaults();
+    const bool cipherFaults = warnings && !place.encrypted && problems.wantsCipherFaults();
     TextMix mix;
     InputFile list(disk, path);
     int count = 0;
     // Equal bytes are equal names: the whole list reads by one verdict of the text rule.
     std::map<std::string, int> lineOf;  // of each name told
-    std::vector<int> unitLines;         // the line of each unit told
     // Each name is made text as it is read, deciphered first when the content is enciphered.
     LineByLineText texts;
     for (int line = 1; !disk.atEnd(list.number()); ++line) {
@@ -57,11 +47,11 @@ void readunitlist(Module1& m, const std::function<void(int, const std::string&, 
             break;
         }
         if (cipherFaults)
-            if (std::string fault = cipherLineFault(name, CipherDirection::Encipher, m.sys.cipherkey); !fault.empty())
+            if (std::string fault = cipherLineFault(name, CipherDirection::Encipher, place.key); !fault.empty())
                 problems.cipherFault(ProgramError::content(path, line, fault));
-        if (m.s.encrypted) {
+        if (place.encrypted) {
             try {
-                name = decryptline(name, m.sys.cipherkey);
+                name = decryptline(name, place.key);
             } catch (const ProgramError&) {
                 problems.error(ProgramError::content(path, line, "The line is too long to decipher."));
                 continue;
@@ -76,18 +66,19 @@ void readunitlist(Module1& m, const std::function<void(int, const std::string&, 
                                                      ")."));
             continue;
         }
-        const std::string& text = entry(m.s.unitnames, count) = texts.text(name);
-        unitLines.push_back(line);
-        onUnit(count, text, line);
+        read.names.push_back(texts.text(name));
+        read.lines.push_back(line);
+        if (onUnit) onUnit(count, read.names.back(), line);
         ++count;
     }
     list.close();
     // A later line that is no UTF-8 makes the whole list Windows-1252: the units told before it
     // are told again with their text as that.
     for (int i = 0; i < static_cast<int>(texts.linesToReadAgain()); ++i) {
-        std::string& text = entry(m.s.unitnames, i);
+        std::string& text = read.names[static_cast<std::size_t>(i)];
         text = decodeText(text, TextCode::Cp1252);
-        onUnit(i, text, unitLines[static_cast<std::size_t>(i)]);
+        if (onUnit) onUnit(i, text, read.lines[static_cast<std::size_t>(i)]);
     }
     if (mix.mixed()) problems.warning(mixedEncodings(path, mix));
+    return read;
 }

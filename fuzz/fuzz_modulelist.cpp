@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ModuleScreen.h"
 #include "files/ModuleList.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"

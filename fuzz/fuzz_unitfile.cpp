@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "drill/DrillState.h"
+#include "drill/UnitLoad.h"
 #include "files/UnitFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzWorld.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UnitNames.h"
 #include "files/LineCipher.h"
 #include "files/UnitList.h"
 #include "fuzz/FuzzSupport.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Identification.h"
+#include "core/ModuleScreen.h"
 #include "files/ModuleList.h"
 #include "files/UserFile.h"
 #include "fuzz/FuzzSupport.h"

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "core/ContentErrors.h"
+#include "core/ContentPaths.h"
 #include "core/Module1.h"
+#include "core/ModuleScreen.h"
 #include "files/SafeNames.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/QtText.h"

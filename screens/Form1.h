@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "core/ModuleScreen.h"
 #include "files/ModuleList.h"
 #include "screens/ProgramWindow.h"
 

@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "core/ContentErrors.h"
+#include "core/ContentPaths.h"
 #include "core/Module1.h"
+#include "core/UnitNames.h"
 #include "core/UserData.h"
+#include "drill/window/Fluency.h"
 #include "files/NumberForms.h"
 #include "files/UnitList.h"
 #include "platform/ProgramError.h"

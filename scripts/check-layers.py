@@ -59,17 +59,9 @@ RULES = [
 NEVER_FOR_OTHER_PROGRAMS = {"screens/", "drill/window/", "program/", "tests/", "fuzz/"}
 OTHER_PROGRAMS = ("chart/", "tools/")
 
-# Breaches known today, each as (file, include), taken out as the files move to their layers.
-# An entry that no longer occurs fails the check too, so the list only shrinks.
-KNOWN = {
-    ("files/ModuleList.cpp", "core/DiskErrorPolicy.h"),
-    ("files/ModuleList.cpp", "core/Identification.h"),
-    ("files/ModuleList.cpp", "core/Module1.h"),
-    ("files/SafeNames.cpp", "core/Module1.h"),
-    ("files/UnitFile.cpp", "core/Module1.h"),
-    ("files/UnitFile.cpp", "drill/DrillState.h"),
-    ("files/UnitList.cpp", "core/Module1.h"),
-}
+# Breaches let stand for a while, each as (file, include), while files move to their layers; none
+# today. An entry that no longer occurs fails the check too, so the list only shrinks.
+KNOWN = set()
 
 
 def sources(root):

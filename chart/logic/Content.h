@@ -1,8 +1,12 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chart/logic/RecordParse.h"
+#include "platform/ProgramError.h"
+
+class Disk;
 
 namespace chart {
 
@@ -16,14 +20,21 @@ struct ContentInfo {
     bool encrypted = false;
     KnownNames known;
     std::string problem;  // empty when modules.txt was read
+    // The first error of each list that the drill program refuses, in the order they are read:
+    // the units of such a list that could be read are known all the same.
+    std::vector<ProgramError> listErrors;
 };
 
 // Reads modules.txt (the switch line "ENCRYPT" in any letter case enciphers the content) and
-// each module's units.txt or units.enc, each file made text by the text rule.
+// each module's units.txt or units.enc by the drill program's readers, each file made text by
+// the text rule.
+ContentInfo readContent(Disk& disk, const std::string& folder, const std::string& key);
 ContentInfo readContent(const std::string& folder, const std::string& key);
 
 // The unit's aim: the leading number of line 1 of its unit file. Nothing when the file cannot
 // be read; 0 when the line holds no number.
+std::optional<double> aimOf(Disk& disk, const ContentInfo& content, const std::string& module, const std::string& unit,
+                            const std::string& key);
 std::optional<double> aimOf(const ContentInfo& content, const std::string& module, const std::string& unit,
                             const std::string& key);
 

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "drill/DrillState.h"
+#include "files/ContentProblems.h"
 #include "files/LineCipher.h"
 #include "files/UnitFile.h"
 #include "platform/ProgramError.h"
 #include "tests/content/ContentWorld.h"
 #include "tools/content/Import.h"
-#include "tools/content/ReadingSession.h"
 
 namespace {
 
@@ -42,14 +41,15 @@ protected:
         writeFile(dir / "content/modules.txt", modules);
     }
     // The unit as the drill program reads it.
-    std::unique_ptr<DrillState> drilled(const std::string& module, const std::string& unit, bool encrypted = false) {
-        ReadingSession session(disk, kKey, content());
-        session.setEncrypted(encrypted);
-        session.choose(module, unit);
-        auto d = std::make_unique<DrillState>();
-        countframes(session.m, *d);
-        loadframes(session.m, *d);
-        EXPECT_TRUE(session.boxes.texts.empty());
+    std::unique_ptr<UnitDeck> drilled(const std::string& module, const std::string& unit, bool encrypted = false) {
+        const ContentPlace place{content(), kKey, encrypted, encrypted ? ".enc" : ".txt"};
+        const UnitName name{module, unit};
+        auto d = std::make_unique<UnitDeck>();
+        FirstErrorThrown problems;
+        countUnit(disk, place, name, *d, problems);
+        int longAnswers = 0;
+        loadUnit(disk, place, name, *d, [&](int, const std::string&) { ++longAnswers; });
+        EXPECT_EQ(longAnswers, 0);
         return d;
     }
 

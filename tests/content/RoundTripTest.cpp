@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "drill/DrillState.h"
+#include "files/ContentProblems.h"
+#include "files/NumberForms.h"
 #include "files/UnitFile.h"
 #include "platform/ProgramError.h"
 #include "platform/TextCode.h"
 #include "tests/content/ContentWorld.h"
 #include "tools/content/Export.h"
 #include "tools/content/Import.h"
-#include "tools/content/ReadingSession.h"
 
 namespace {
 
@@ -247,12 +247,13 @@ TEST_F(RoundTrip, TextsASpreadsheetWouldRunComeBackExact) {
 
 // The frames as the drill program reads them, with the switches and the aim.
 std::string drilledText(Disk& disk, const std::string& folder, const std::string& module, const std::string& unit) {
-    ReadingSession session(disk, kKey, folder);
-    session.choose(module, unit);
-    auto d = std::make_unique<DrillState>();
-    countframes(session.m, *d);
-    loadframes(session.m, *d);
-    std::string text = session.m.s.aimtext + (d->shuffle ? " shuffled" : " in order") +
+    const ContentPlace place{folder, kKey, false, ".txt"};
+    const UnitName name{module, unit};
+    auto d = std::make_unique<UnitDeck>();
+    FirstErrorThrown problems;
+    countUnit(disk, place, name, *d, problems);
+    loadUnit(disk, place, name, *d, {});
+    std::string text = localeNumber(d->aim.value_or(0), '.') + (d->shuffle ? " shuffled" : " in order") +
                        (d->removable ? " removable\n" : " not removable\n");
     for (int i = 0; i < d->framecount; ++i) {
         text += d->frames[static_cast<std::size_t>(i)].question + "|";
@@ -314,12 +315,11 @@ TEST_F(RoundTrip, ExportRefusesWhatTheDrillRefusesInItsWords) {
     writeFile(content() + "/modules.txt", "M\r\n");
     makeFolder(content() + "/M");
     writeFile(content() + "/M/U.txt", crlf({"30", "id", "q", "norand", "ans", "a", "id"}));
-    ReadingSession session(disk, kKey, content());
-    session.choose("M", "U");
     std::string drill;
     try {
-        auto d = std::make_unique<DrillState>();
-        countframes(session.m, *d);
+        FirstErrorThrown problems;
+        UnitDeck deck;
+        countUnit(disk, ContentPlace{content(), kKey, false, ".txt"}, UnitName{"M", "U"}, deck, problems);
     } catch (const ProgramError& e) {
         drill = e.description();
     }

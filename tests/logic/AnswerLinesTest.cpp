@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "drill/AnswerLines.h"
+#include "files/AnswerLines.h"
 
 namespace {
 

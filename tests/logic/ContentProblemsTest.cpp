@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/UnitNames.h"
 #include "drill/DrillState.h"
+#include "drill/UnitLoad.h"
 #include "files/ContentProblems.h"
 #include "files/LineCipher.h"
 #include "files/UnitFile.h"

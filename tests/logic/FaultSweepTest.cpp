@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/Identification.h"
+#include "core/ModuleScreen.h"
 #include "drill/DrillState.h"
 #include "drill/RemovedFrames.h"
 #include "drill/RunRecord.h"

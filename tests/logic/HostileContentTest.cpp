@@ -6,9 +6,12 @@
 #include <array>
 #include <filesystem>
 
+#include "core/ContentPaths.h"
 #include "core/Identification.h"
+#include "core/ModuleScreen.h"
 #include "drill/DrillState.h"
 #include "drill/RemovedFrames.h"
+#include "drill/UnitLoad.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
 #include "files/UnitFile.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ModuleScreen.h"
 #include "files/ModuleList.h"
 #include "platform/ProgramError.h"
 #include "platform/testing/TempFolder.h"

@@ -4,6 +4,7 @@
 
 #include "IdentificationFixture.h"
 #include "core/Identification.h"
+#include "core/ModuleScreen.h"
 #include "tests/support/Replacements.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "core/Identification.h"
+#include "core/ModuleScreen.h"
 #include "drill/RemovedFrames.h"
 #include "drill/RunRecord.h"
 #include "files/LineCipher.h"

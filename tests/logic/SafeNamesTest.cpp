@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/ContentPaths.h"
 #include "platform/ProgramError.h"
 #include "tests/support/TestWorld.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drill/DrillState.h"
+#include "drill/UnitLoad.h"
 #include "files/LineCipher.h"
 #include "files/UnitFile.h"
 #include "tests/support/TestWorld.h"

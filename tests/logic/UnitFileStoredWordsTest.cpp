@@ -5,6 +5,7 @@
 
 #include "core/Module1.h"
 #include "drill/DrillState.h"
+#include "drill/UnitLoad.h"
 #include "files/LineCipher.h"
 #include "files/UnitFile.h"
 #include "platform/PosixDisk.h"

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/ContentPaths.h"
 #include "core/Module1.h"
 #include "drill/DrillState.h"
+#include "drill/UnitLoad.h"
 #include "files/LineCipher.h"
 #include "files/UnitFile.h"
 #include "platform/PosixDisk.h"

@@ -9,16 +9,19 @@
 #include "core/DiskErrorPolicy.h"
 #include "drill/DrillState.h"
 #include "drill/RemovedFrames.h"
+#include "files/ContentPlace.h"
 #include "files/ContentProblems.h"
 #include "files/FileLines.h"
 #include "files/ModuleList.h"
+#include "files/SafeNames.h"
 #include "files/UnitFile.h"
 #include "files/UnitList.h"
+#include "platform/Boxes.h"
 #include "platform/Disk.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramError.h"
 #include "platform/TextCode.h"
 #include "tools/content/ContentFolder.h"
-#include "tools/content/ReadingSession.h"
 
 namespace {
 
@@ -33,16 +36,48 @@ int countOf(const std::vector<CheckProblem>& problems, Severity severity) {
         std::count_if(problems.begin(), problems.end(), [&](const CheckProblem& p) { return p.severity == severity; }));
 }
 
-// The module buttons as the check sees them: captions kept, and no 25th, as on the module screen.
-class KeptButtons : public ModuleButtons {
+// The drill program's policy for disk errors as the check meets it: its boxes kept, a question
+// answered as a learner at a machine without a floppy would (skip the step), and the end of the
+// program thrown instead of ending the tool.
+class KeptBoxes : public Boxes {
 public:
-    std::vector<std::string> captions;
-    void setButtonCaption(int index, const std::string& caption) override {
-        if (index < 0 || index >= kModuleButtons) throw ProgramError::of(errnum::NoSuchControl);
-        if (static_cast<std::size_t>(index) >= captions.size()) captions.resize(static_cast<std::size_t>(index) + 1);
-        captions[static_cast<std::size_t>(index)] = caption;
+    BoxAnswer message(const std::string& text, const std::string&, BoxButtons buttons, BoxIcon, BoxDefault) override {
+        last = text;
+        return buttons == BoxButtons::OkCancel ? BoxAnswer::Cancel
+               : buttons == BoxButtons::YesNo  ? BoxAnswer::No
+                                               : BoxAnswer::Ok;
     }
-    void hideFrom(int first) override { captions.resize(static_cast<std::size_t>(std::max(first, 0))); }
+    std::string input(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::string chooseFolder(const std::string&) override { return {}; }
+    std::string last;
+};
+struct Ended {};
+class StoppingEnd : public ProgramEnd {
+public:
+    [[noreturn]] void endWith(int) override { throw Ended{}; }
+};
+
+// The module list as the module screen fills its buttons: no 25th button, and the cipher switch
+// taken at once.
+class ModuleButtonsSeen : public ModuleListWatch {
+public:
+    ModuleButtonsSeen(DiskErrorPolicy& policy, ContentPlace& place) : policy_(policy), place_(place) {}
+    void cipherSwitch() override {
+        place_.encrypted = true;
+        place_.unitext = unitExtension(true);
+    }
+    void module(int index, const std::string&) override {
+        policy_.step([&] {
+            if (index >= kModuleButtons) throw ProgramError::of(errnum::NoSuchControl);
+            buttons = std::max(buttons, index + 1);
+        });
+    }
+    void listed(int count) override { buttons = count; }
+    int buttons = 0;
+
+private:
+    DiskErrorPolicy& policy_;
+    ContentPlace& place_;
 };
 
 // The problems a reader tells, kept; a line the cipher could not take as a note, when asked for.
@@ -93,11 +128,7 @@ private:
 class Checker {
 public:
     Checker(Disk& disk, const std::string& key, const std::string& folder, const CheckOptions& options)
-        : disk_(disk),
-          folder_(folder),
-          options_(options),
-          session_(disk, key, folder),
-          d_(std::make_unique<DrillState>()) {
+        : disk_(disk), folder_(folder), options_(options), place_{folder, key, false, unitExtension(false)} {
         report_.notesAsked = options.willEncrypt;
     }
 
@@ -107,8 +138,6 @@ public:
     }
 
 private:
-    Module1& m() { return session_.m; }
-
     void add(Severity severity, const std::string& file, int line, const std::string& what,
              const std::string& refused = {}) {
         report_.problems.push_back({severity, file, line, what, severity == Severity::Error ? refused : ""});
@@ -140,19 +169,21 @@ private:
     }
 
     void checkModuleList() {
-        const std::string path = m().contentPath(kModuleListFile);
+        const std::string path = place_.path(kModuleListFile);
         if (!disk_.fileExists(path)) {
             add(Severity::Error, path, 0, "The module list does not exist; the program ends at its start.", path);
             report_.ends = true;
             return;
         }
         // The drill program's own reading of the list, under its policy for disk errors.
-        KeptButtons buttons;
+        KeptBoxes boxes;
+        StoppingEnd end;
+        DiskErrorPolicy policy(boxes, end, 505, 506);
+        ModuleButtonsSeen buttons(policy, place_);
         bool ended = false;
         try {
-            DiskErrorPolicy policy(m().sys.boxes, m().sys.end, 505, 506);
-            listModules(m(), policy, buttons);
-        } catch (const ReadingSession::Ended&) {
+            modules_ = readModuleList(disk_, folder_, policy, buttons).names;
+        } catch (const Ended&) {
             ended = true;
         }
         // Where each module's name stands: the lines that are not the switch line.
@@ -168,8 +199,8 @@ private:
         auto lineOf = [&](std::size_t k) { return k < lines.size() ? lines[k] : 0; };
 
         if (ended) {
-            const std::string box = session_.boxes.texts.empty() ? "" : session_.boxes.texts.back();
-            if (buttons.captions.size() == static_cast<std::size_t>(kModuleButtons))
+            const std::string& box = boxes.last;
+            if (buttons.buttons == kModuleButtons)
                 add(Severity::Error, path, lineOf(kModuleButtons),
                     "The module list names more than 24 modules; the module screen has buttons for 24, and the "
                     "program ends at the 25th with the box " +
@@ -182,7 +213,7 @@ private:
             return;
         }
         // The whole list is read before any module is chosen.
-        const std::vector<std::string>& names = buttons.captions;
+        const std::vector<std::string>& names = modules_;
         std::vector<int> nameLines;
         for (std::size_t k = 0; k < names.size(); ++k) nameLines.push_back(lineOf(k));
         std::vector<bool> again(names.size());
@@ -226,16 +257,16 @@ private:
     }
 
     void checkModule(int index, const std::string& modulesPath, int line) {
-        m().s.modulenum = static_cast<std::int16_t>(index);
-        const std::string& module = m().s.modulenames[static_cast<std::size_t>(index)];
+        const std::string& module = modules_[static_cast<std::size_t>(index)];
         std::string listPath;
         try {
-            listPath = unitListPath(m());
+            requireSafeNames(place_, module);
+            listPath = unitListPath(place_, module);
         } catch (const ProgramError& e) {
             addAt(e, modulesPath, line);
             return;
         }
-        const std::string moduleFolder = m().contentPath(module);
+        const std::string moduleFolder = place_.path(module);
         if (!disk_.entryExists(moduleFolder)) {
             add(Severity::Error, modulesPath, line,
                 "The module folder " + quoted(shown(moduleFolder)) + " does not exist.", listPath);
@@ -257,14 +288,11 @@ private:
         try {
             // The practice screen's reading; an error that names no file is the list's, as the
             // screen has it.
-            readunitlist(
-                m(),
-                [&](int i, const std::string& name, int at) {
-                    // A unit told again (the list turned out to be Windows-1252) takes its new text.
-                    if (i < static_cast<int>(units.size())) units[static_cast<std::size_t>(i)] = {i, name, at};
-                    else units.push_back({i, name, at});
-                },
-                problems);
+            readUnitList(disk_, place_, module, problems, [&](int i, const std::string& name, int at) {
+                // A unit told again (the list turned out to be Windows-1252) takes its new text.
+                if (i < static_cast<int>(units.size())) units[static_cast<std::size_t>(i)] = {i, name, at};
+                else units.push_back({i, name, at});
+            });
         } catch (const ProgramError& e) {
             addAt(e.file().empty() ? ProgramError::content(listPath, 0, e.description()) : e, modulesPath, line);
             addCipherNote();
@@ -280,31 +308,30 @@ private:
         }
         std::vector<std::string> files;
         try {
-            files = disk_.listFiles(moduleFolder, m().s.unitext);
+            files = disk_.listFiles(moduleFolder, place_.unitext);
         } catch (const ProgramError&) {
         }
         std::set<std::string> listed;
         for (std::size_t k = 0; k < units.size(); ++k) {
             ++report_.units;
-            listed.insert(units[k].name + m().s.unitext);
+            listed.insert(units[k].name + place_.unitext);
             if (!lookAlikeOf(names, k, listPath, units[k].line, "unit", lines)) continue;
             warnOfListLookAlike(units[k].name, listPath, units[k].line);
-            checkUnit(units[k].index, listPath, units[k].line, files);
+            checkUnit(UnitName{module, units[k].name}, listPath, units[k].line, files);
         }
         // The names beyond the 24th are the list's too: the error at the 25th line says the drill
         // does not show them, and their files are no strays.
         try {
-            for (const std::string& name :
-                 readUnitListFile(disk_, folder_, module, m().s.encrypted, m().sys.cipherkey).names)
-                listed.insert(name + m().s.unitext);
+            for (const std::string& name : readUnitListFile(disk_, folder_, module, place_.encrypted, place_.key).names)
+                listed.insert(name + place_.unitext);
         } catch (const ProgramError&) {
             // A list the tool cannot read whole: the reader has told why.
         }
         for (const std::string& file : files) {
-            if (file == kUnitListStem + m().s.unitext || listed.count(file)) continue;
+            if (file == kUnitListStem + place_.unitext || listed.count(file)) continue;
             std::string hint;
             for (const std::string& name : names)
-                if (lookAlike(name + m().s.unitext, file))
+                if (lookAlike(name + place_.unitext, file))
                     hint = " The list names " + quoted(name) + ", which differs from it only in letter case or blanks.";
             add(Severity::Warning, joinPath(moduleFolder, file), 0,
                 "No unit list names this unit file, so the drill never shows it." + hint);
@@ -321,10 +348,9 @@ private:
                 "unit file is the unit list itself.");
     }
 
-    void checkUnit(int index, const std::string& listPath, int line, const std::vector<std::string>& files) {
-        m().s.unitnum = static_cast<std::int16_t>(index);
-        const std::string unitFile = unitFilePath(m());
-        const std::string fileName = m().s.unitnames[static_cast<std::size_t>(index)] + m().s.unitext;
+    void checkUnit(const UnitName& unit, const std::string& listPath, int line, const std::vector<std::string>& files) {
+        const std::string unitFile = unitFilePath(place_, unit);
+        const std::string fileName = unit.unit + place_.unitext;
         std::string hint;
         if (std::find(files.begin(), files.end(), fileName) == files.end())
             for (const std::string& file : files)
@@ -337,23 +363,28 @@ private:
             },
             options_.willEncrypt);
         try {
-            scanUnitFile(m(), *d_, problems);
-            // The unit start reads the removal list next, by a name the two names make.
-            if (problems.errors() == 0) requireUsableNames(m());
+            countUnit(disk_, place_, unit, deck_, problems);
+            // The unit start reads the removal list next, by a name the two names make: neither
+            // may lead out of the data folder, and together they must fit a folder entry.
+            if (problems.errors() == 0) {
+                requireSafeNames(place_, unit.module, unit.unit);
+                requireFileNameLength(unit.module + unit.unit + ".skp", unitListPath(place_, unit.module));
+            }
         } catch (const ProgramError& e) {
             // An error that names no file is the unit file's, as the drill window has it.
             problems.error(e.file().empty() ? ProgramError::content(unitFile, 0, e.description()) : e);
         }
         addCipherNote();
-        if (problems.errors() == 0) report_.frames += d_->framecount;
+        if (problems.errors() == 0) report_.frames += deck_.framecount;
     }
 
     Disk& disk_;
     std::string folder_;
     CheckOptions options_;
-    ReadingSession session_;
+    ContentPlace place_;
+    std::vector<std::string> modules_;  // as the module screen's buttons show them
     CipherNotes cipherNotes_;
-    std::unique_ptr<DrillState> d_;
+    UnitDeck deck_;  // the counting pass only: no rows
     CheckReport report_;
 };
 

@@ -1,8 +1,7 @@
 #include "tools/content/Export.h"
 
-#include <memory>
-
-#include "drill/DrillState.h"
+#include "files/ContentPlace.h"
+#include "files/ContentProblems.h"
 #include "files/FileLines.h"
 #include "files/LineCipher.h"
 #include "files/UnitFile.h"
@@ -10,7 +9,6 @@
 #include "tools/content/ContentFolder.h"
 #include "tools/content/ContentText.h"
 #include "tools/content/Import.h"
-#include "tools/content/ReadingSession.h"
 #include "tools/content/UnitText.h"
 
 namespace {
@@ -40,14 +38,14 @@ ExportResult exportTable(Disk& disk, const std::string& key, const ExportRequest
     const ModuleListFile modules = readModuleListFile(disk, request.content);
     if (!modules.exists) throw ProgramError::content(modules.path, 0, "The module list does not exist.");
 
-    ReadingSession session(disk, key, request.content);
-    session.setEncrypted(modules.encrypted);
-    session.choose(request.module, request.unit);
+    const ContentPlace place{request.content, key, modules.encrypted, unitExtension(modules.encrypted)};
+    const UnitName name{request.module, request.unit};
     ExportResult result;
-    result.unitFile = unitFilePath(session.m);
+    result.unitFile = unitFilePath(place, name);
     {
-        auto d = std::make_unique<DrillState>();
-        countframes(session.m, *d);
+        FirstErrorThrown problems;
+        UnitDeck counted;
+        countUnit(disk, place, name, counted, problems);
     }
 
     std::vector<std::string> stored = readFileLines(disk, result.unitFile);
