@@ -13,9 +13,9 @@ import tempfile
 
 source = os.path.abspath(sys.argv[1])
 check = os.path.join(source, "scripts", "check-layers.py")
-spec = importlib.util.spec_from_file_location("check_layers", check)
-layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(layers)
+found = importlib.util.spec_from_file_location("check_layers", check)
+layers = importlib.util.module_from_spec(found)
+found.loader.exec_module(layers)
 # One breach on the list of known ones, while there are any.
 known = sorted(layers.KNOWN)[0] if layers.KNOWN else None
 

@@ -103,9 +103,9 @@ class TextFitProbePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "textfitprobe.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override {
+    QObject* create(const QString& key, const QString& reportPath) override {
         if (key.compare(QLatin1String("textfitprobe"), Qt::CaseInsensitive) != 0) return nullptr;
-        return new TextFitProbe(specification);
+        return new TextFitProbe(reportPath);
     }
 };
 
