@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/Deck.h"
+
+// The formats of other programs that the import reads.
+enum class DeckFormat { Kvtml, AnkiPackage, AnkiText, MnemosyneCards, MnemosyneText, Table };
+
+struct DeckOptions {
+    std::optional<DeckFormat> format;  // nothing: by the file's name and first bytes
+    int questionSide = 0;              // KVTML: the identifier the question comes from, from 0
+    bool extras = false;               // KVTML: comments and pronunciations as further answer lines
+    std::vector<std::string> fields;   // Anki: the question's and the answer's field names
+    std::optional<std::string> separator;  // copied tables: what ends a field (and a row, after a newline)
+};
+
+// Reads the deck of a file of another program. A file it cannot read is a content error that
+// names the file, where in it, and what is wrong; nothing is read half.
+Deck readDeck(const std::string& path, const DeckOptions& options);
