@@ -10,7 +10,8 @@ knows or would add, elsewhere every .h and .cpp under ROOT outside build folders
 The table (docs/ARCHITECTURE.md draws it):
     platform/ (seams, POSIX)  <-  files/ (file formats)  <-  core/, drill/ (the logic, no Qt)
     <-  screens/, drill/window/ (widgets)  <-  program/ (the wiring)  <-  main.cpp
-platform/qt/ holds the Qt forms of the seams, platform/testing/ the test doubles. chart/ and tools/
+platform/qt/ holds the Qt forms of the seams, platform/testing/ the test doubles; import/ reads
+other programs' deck files (platform/, files/, Qt's core and XML). chart/ and tools/
 use the layers below the windows, never the drill program's windows or its wiring.
 """
 import os
@@ -32,7 +33,7 @@ NOT_PRODUCT = ("tests/", "bench/", "fuzz/", "chart/tests/", "chart/bench/")
 def project_folder(include):
     """The layer folder a project header lives in, most specific first."""
     for folder in (PLATFORM_QT, PLATFORM_TESTING, "drill/window/", "chart/", "tools/", "bench/", "tests/", "fuzz/",
-                   "desktop/", "program/", "screens/", "core/", "files/", "drill/", PLATFORM):
+                   "desktop/", "program/", "screens/", "core/", "files/", "drill/", "import/", PLATFORM):
         if include.startswith(folder):
             return folder
     return None
@@ -53,6 +54,8 @@ RULES = [
      "the windows use the logic, platform/qt/ and Qt"),
     ("program/", True, {PLATFORM, PLATFORM_QT, "files/", "core/", "drill/", "drill/window/", "screens/", "desktop/",
                         "program/"}, "the wiring uses everything of the program, no tests"),
+    ("import/", True, {PLATFORM, "files/", "import/"},
+     "import/ reads other programs' files: platform/, files/, Qt's core and XML and the format libraries"),
     ("desktop/", True, {PLATFORM, PLATFORM_QT, "desktop/"}, "desktop/ uses platform/ and Qt only"),
 ]
 # chart/ and tools/: anything but the drill program's windows and wiring (and tests, benches).
@@ -81,7 +84,7 @@ def sources(root):
 
 # Every source lives in a folder of the table, or is main.cpp.
 FOLDERS = {"platform", "files", "core", "drill", "screens", "program", "chart", "tools", "desktop", "tests", "fuzz",
-           "bench"}
+           "bench", "import"}
 
 
 def resolved(root, path, include):

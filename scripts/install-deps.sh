@@ -10,6 +10,7 @@ build_packages=(
   qt6-base-dev libgl-dev
   # The icon, rendered from its SVG into the programs as they are built.
   librsvg2-bin
+  libsqlite3-dev libzip-dev libzstd-dev
 )
 # The faces the windows are laid out for; the package depends on them too.
 run_packages=(fonts-liberation)
