@@ -9,10 +9,10 @@
 enum class DeckFormat { Kvtml, AnkiPackage, AnkiText, MnemosyneCards, MnemosyneText, Table };
 
 struct DeckOptions {
-    std::optional<DeckFormat> format;  // nothing: by the file's name and first bytes
-    int questionSide = 0;              // KVTML: the identifier the question comes from, from 0
-    bool extras = false;               // KVTML: comments and pronunciations as further answer lines
-    std::vector<std::string> fields;   // Anki: the question's and the answer's field names
+    std::optional<DeckFormat> format;      // nothing: by the file's name and first bytes
+    int questionSide = 0;                  // KVTML: the identifier the question comes from, from 0
+    bool extras = false;                   // KVTML: comments and pronunciations as further answer lines
+    std::vector<std::string> fields;       // Anki: the question's and the answer's field names
     std::optional<std::string> separator;  // copied tables: what ends a field (and a row, after a newline)
 };
 
