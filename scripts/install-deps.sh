@@ -31,7 +31,7 @@ test_packages=(
   # window manager that draws title bars with icons for the screenshot of one.
   desktop-file-utils appstream man-db lintian openbox
   # The picture of the build's targets in docs/ARCHITECTURE.md, drawn from CMake's graph.
-  graphviz
+  graphviz ccache
 )
 
 packages=("${build_packages[@]}")
