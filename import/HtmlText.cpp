@@ -71,8 +71,8 @@ std::size_t entity(std::string_view html, std::size_t i, std::string& out) {
 }
 
 bool breaksLine(const std::string& tag) {
-    static const std::array<std::string_view, 13> blocks{"br", "div", "p", "li", "tr", "h1", "h2",
-                                                          "h3", "h4", "h5", "h6", "ul", "ol"};
+    static const std::array<std::string_view, 13> blocks{"br", "div", "p",  "li", "tr", "h1", "h2",
+                                                         "h3", "h4",  "h5", "h6", "ul", "ol"};
     for (auto b : blocks)
         if (tag == b) return true;
     return false;
@@ -86,9 +86,9 @@ std::string plainTextOfHtml(std::string_view html) {
     std::string skipUntil;  // the closing tag of a style or script element being dropped
     while (i < html.size()) {
         const char c = html[i];
-        const bool tagStart = c == '<' && i + 1 < html.size() &&
-                              (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/' ||
-                               html[i + 1] == '!');
+        const bool tagStart =
+            c == '<' && i + 1 < html.size() &&
+            (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/' || html[i + 1] == '!');
         if (tagStart) {
             const std::size_t close = html.find('>', i);
             if (close == std::string_view::npos) {

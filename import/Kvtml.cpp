@@ -3,10 +3,13 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "import/DeckText.h"
 #include "import/SourceBytes.h"
 #include "platform/ProgramError.h"
+#include "platform/TextCode.h"
 
 namespace {
 
@@ -28,7 +31,8 @@ struct Entry {
 class KvtmlReader {
 public:
     KvtmlReader(std::string_view bytes, std::string source, const DeckOptions& options)
-        : xml_(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))),
+        : bytes_(bytes),
+          xml_(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))),
           source_(std::move(source)),
           options_(options) {
         // Nothing here is expanded beyond this; a DTD that declares entities is refused anyway.
@@ -40,10 +44,8 @@ public:
         if (!nextElement()) fail("the file holds no element; a KVTML file begins with <kvtml>.");
         if (xml_.name() != u"kvtml") fail("the first element is <" + name() + ">, not <kvtml>: this is no KVTML file.");
         const bool version2 = xml_.attributes().value(QLatin1String("version")).startsWith(u"2");
-        if (version2)
-            readVersion2();
-        else
-            readVersion1();
+        if (version2) readVersion2();
+        else readVersion1();
         finish();
         return std::move(deck_);
     }
@@ -56,7 +58,39 @@ private:
 
     void checkError() {
         if (!xml_.hasError()) return;
+        const QString declared = xml_.documentEncoding().toString().toLower();
+        const bool utf8 = declared.isEmpty() || declared == u"utf-8" || declared == u"utf8";
+        if (auto at = utf8 ? firstInvalidUtf8(bytes_) : std::nullopt)
+            throw ProgramError::content(source_, at->first,
+                                        "column " + std::to_string(at->second) +
+                                            ": the file is not well formed XML: the bytes here are not UTF-8, the "
+                                            "code it declares or XML takes when it declares none.");
         fail("the file is not well formed XML: " + xml_.errorString().toStdString());
+    }
+
+    // Where the first byte lies that is no part of a UTF-8 sequence: line and column, from 1. The
+    // XML reader tells such a fault only where its decoding began.
+    static std::optional<std::pair<int, int>> firstInvalidUtf8(std::string_view bytes) {
+        TextRule rule;
+        int line = 1;
+        std::size_t lineStart = 0;
+        for (std::size_t i = 0; i < bytes.size();) {
+            if (bytes[i] == '\n') {
+                ++line;
+                lineStart = ++i;
+                continue;
+            }
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            const std::size_t n = b < 0x80             ? 1
+                                  : (b & 0xE0) == 0xC0 ? 2
+                                  : (b & 0xF0) == 0xE0 ? 3
+                                  : (b & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+            if (n == 0 || i + n > bytes.size() || (rule = TextRule{}, rule.see(bytes.substr(i, n)), !rule.validUtf8()))
+                return std::make_pair(line, static_cast<int>(i - lineStart + 1));
+            i += n;
+        }
+        return std::nullopt;
     }
 
     // The next start element inside the current one; false at its end.
@@ -72,8 +106,9 @@ private:
                     return false;
                 case QXmlStreamReader::DTD:
                     if (!xml_.entityDeclarations().isEmpty())
-                        fail("the file declares entities in its DTD; KVTML has none, and the import does not "
-                             "expand them.");
+                        fail(
+                            "the file declares entities in its DTD; KVTML has none, and the import does not "
+                            "expand them.");
                     break;
                 case QXmlStreamReader::EntityReference:
                     fail("the file refers to the entity &" + xml_.name().toString().toStdString() +
@@ -100,25 +135,18 @@ private:
     // Version 2: identifiers, entries, lessons, each a list of its own.
     void readVersion2() {
         while (nextElement()) {
-            if (xml_.name() == u"information")
-                readInformation();
-            else if (xml_.name() == u"identifiers")
-                readIdentifiers();
-            else if (xml_.name() == u"entries")
-                readEntries();
-            else if (xml_.name() == u"lessons")
-                readLessons({}, 0);
-            else
-                skip();
+            if (xml_.name() == u"information") readInformation();
+            else if (xml_.name() == u"identifiers") readIdentifiers();
+            else if (xml_.name() == u"entries") readEntries();
+            else if (xml_.name() == u"lessons") readLessons({}, 0);
+            else skip();
         }
     }
 
     void readInformation() {
         while (nextElement()) {
-            if (xml_.name() == u"title")
-                deck_.title = joinedLines(text());
-            else
-                skip();
+            if (xml_.name() == u"title") deck_.title = joinedLines(text());
+            else skip();
         }
     }
 
@@ -136,8 +164,7 @@ private:
                 while (nextElement()) {
                     if (xml_.name() == u"name" || (xml_.name() == u"locale" && label.empty()))
                         label = joinedLines(text());
-                    else
-                        skip();
+                    else skip();
                 }
                 labels_.push_back(label);
             } else {
@@ -161,22 +188,18 @@ private:
                     const std::string id = xml_.attributes().value(QLatin1String("id")).toString().toStdString();
                     Translation t;
                     while (nextElement()) {
-                        if (xml_.name() == u"text")
-                            t.text = text();
-                        else if (xml_.name() == u"comment")
-                            t.comment = text();
-                        else if (xml_.name() == u"pronunciation")
-                            t.pronunciation = text();
-                        else
-                            skip();
+                        if (xml_.name() == u"text") t.text = text();
+                        else if (xml_.name() == u"comment") t.comment = text();
+                        else if (xml_.name() == u"pronunciation") t.pronunciation = text();
+                        else skip();
                     }
                     entry.translations.emplace(id, std::move(t));
                 } else {
                     skip();
                 }
             }
-            if (!entry.id.empty() && entryIndex_.count(entry.id)) fail("a second entry with the id " + entry.id + ".");
-            entryIndex_[entry.id] = entries_.size();
+            // Both entries of an id met twice are kept, and a lesson naming the id takes both.
+            if (!seenIds_.insert(entry.id).second) sharedIds_.insert(entry.id);
             entries_.push_back(std::move(entry));
         }
     }
@@ -235,12 +258,9 @@ private:
             Translation o;
             Translation t;
             while (nextElement()) {
-                if (xml_.name() == u"o")
-                    o.text = text();
-                else if (xml_.name() == u"t" && t.text.empty())
-                    t.text = text();
-                else
-                    skip();
+                if (xml_.name() == u"o") o.text = text();
+                else if (xml_.name() == u"t" && t.text.empty()) t.text = text();
+                else skip();
             }
             entry.translations.emplace("0", std::move(o));
             entry.translations.emplace("1", std::move(t));
@@ -252,7 +272,7 @@ private:
         for (const auto& [id, no] : lessonsOf1_) {
             auto name = lessonNames1_.find(no);
             std::vector<std::string> here{name != lessonNames1_.end() && !name->second.empty() ? name->second
-                                                                                                 : "Lesson " + no};
+                                                                                               : "Lesson " + no};
             lessonOf_.emplace(id, here);
         }
         for (const auto& entry : entries_)
@@ -322,7 +342,10 @@ private:
                 .frames.push_back(std::move(frame));
         }
         std::erase_if(deck_.parts, [](const DeckPart& p) { return p.frames.empty(); });
-        if (inactive > 0) deck_.warnings.push_back(counted(inactive, "inactive entry", "inactive entries") + " skipped.");
+        for (const auto& id : sharedIds_)
+            deck_.warnings.push_back("more than one entry has the id " + id + "; each is imported.");
+        if (inactive > 0)
+            deck_.warnings.push_back(counted(inactive, "inactive entry", "inactive entries") + " skipped.");
         if (oneSided > 0)
             deck_.warnings.push_back(counted(oneSided, "entry", "entries") +
                                      (sides >= 2 ? " without both a question and an answer skipped."
@@ -330,6 +353,7 @@ private:
                                                    "skipped."));
     }
 
+    std::string_view bytes_;
     QXmlStreamReader xml_;
     std::string source_;
     DeckOptions options_;
@@ -337,7 +361,8 @@ private:
     std::vector<std::string> identifiers_;
     std::vector<std::string> labels_;
     std::vector<Entry> entries_;
-    std::map<std::string, std::size_t> entryIndex_;
+    std::set<std::string> seenIds_;
+    std::set<std::string> sharedIds_;
     std::map<std::string, std::vector<std::string>> lessonOf_;  // the first lesson that names an entry
     std::vector<std::vector<std::string>> lessonOrder_;
     int lessonsUnnamed_ = 0;

@@ -1,9 +1,9 @@
 #include "import/SourceBytes.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "platform/ProgramError.h"
 
@@ -12,9 +12,8 @@ namespace {
 std::string megabytes(std::size_t bytes) { return std::to_string((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + " MB"; }
 
 ProgramError tooLong(const std::string& path, const std::string& size, std::size_t limit) {
-    return ProgramError::content(path, 0,
-                                 "The file is " + size + " long; the import reads files of up to " + megabytes(limit) +
-                                     ".");
+    return ProgramError::content(
+        path, 0, "The file is " + size + " long; the import reads files of up to " + megabytes(limit) + ".");
 }
 
 }  // namespace
@@ -27,7 +26,8 @@ std::string readSourceBytes(const std::string& path, std::size_t limit) {
     if (static_cast<std::size_t>(info.st_size) > limit)
         throw tooLong(path, megabytes(static_cast<std::size_t>(info.st_size)), limit);
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ProgramError::content(path, 0, std::string("The file cannot be read: ") + std::strerror(errno) + ".");
+    if (!in)
+        throw ProgramError::content(path, 0, std::string("The file cannot be read: ") + std::strerror(errno) + ".");
     // Read in pieces up to one byte past the limit: a pipe or a file that grows has no size to
     // trust beforehand.
     std::string bytes;

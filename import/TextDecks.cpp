@@ -45,8 +45,8 @@ struct AnkiHeader {
     bool html = false;
     std::vector<std::string> columns;
     std::optional<std::size_t> deckColumn, notetypeColumn, tagsColumn, guidColumn;  // from 0
-    std::string deck;  // #deck: for every note
-    int lines = 0;     // header lines read
+    std::string deck;                                                               // #deck: for every note
+    int lines = 0;                                                                  // header lines read
 };
 
 std::size_t columnNumber(const std::string& value, const std::string& source, int line, const std::string& key) {
@@ -66,7 +66,8 @@ AnkiHeader ankiHeader(std::string_view text, const std::string& source, std::siz
     std::string columnsText;
     while (at < text.size() && text[at] == '#') {
         const std::size_t end = text.find_first_of("\r\n", at);
-        const std::string line(text.substr(at + 1, end == std::string_view::npos ? std::string_view::npos : end - at - 1));
+        const std::string line(
+            text.substr(at + 1, end == std::string_view::npos ? std::string_view::npos : end - at - 1));
         ++h.lines;
         at = end == std::string_view::npos ? text.size() : end + 1;
         if (end != std::string_view::npos && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
@@ -101,9 +102,7 @@ AnkiHeader ankiHeader(std::string_view text, const std::string& source, std::siz
     return h;
 }
 
-std::string fieldText(const std::string& field, bool html) {
-    return html ? plainTextOfHtml(field) : field;
-}
+std::string fieldText(const std::string& field, bool html) { return html ? plainTextOfHtml(field) : field; }
 
 }  // namespace
 
@@ -171,8 +170,8 @@ Deck readAnkiTextBytes(std::string_view bytes, const std::string& source, const 
     }
 
     std::size_t oneSided = 0;
-    for (const DelimitedRecord& r : splitRecords(std::string_view(text).substr(at), h.separator, true, source,
-                                                 h.lines + 1)) {
+    for (const DelimitedRecord& r :
+         splitRecords(std::string_view(text).substr(at), h.separator, true, source, h.lines + 1)) {
         DeckFrame frame;
         frame.where = "line " + std::to_string(r.line);
         if (questionColumn < r.fields.size()) frame.question = deckLines(fieldText(r.fields[questionColumn], h.html));
@@ -247,7 +246,8 @@ Deck readCopiedTableBytes(std::string_view bytes, const std::string& source, con
         if (end == std::string::npos) end = text.size();
         const std::string_view row = std::string_view(text).substr(start, end - start);
         ++line;
-        start = end + (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        start =
+            end + (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
         if (deckLines(row).empty()) continue;
         const std::size_t cut = row.find(separator);
         if (cut == std::string_view::npos) {
@@ -269,8 +269,7 @@ Deck readCopiedTableBytes(std::string_view bytes, const std::string& source, con
     }
     std::size_t noAnswer = 0;
     std::erase_if(part.frames, [&](const DeckFrame& f) { return f.answer.empty() && ++noAnswer; });
-    if (noAnswer > 0)
-        deck.warnings.push_back(counted(noAnswer, "row", "rows") + " without an answer skipped.");
+    if (noAnswer > 0) deck.warnings.push_back(counted(noAnswer, "row", "rows") + " without an answer skipped.");
     return deck;
 }
 
