@@ -53,7 +53,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what) {
         throw ProgramError::content(source_, static_cast<int>(xml_.lineNumber()),
-                                    "column " + std::to_string(xml_.columnNumber()) + ": " + what);
+                                    "column " + std::to_string(xml_.columnNumber() + 1) + ": " + what);
     }
 
     void checkError() {
@@ -296,7 +296,9 @@ private:
         while (!xml_.atEnd()) xml_.readNext();
         checkError();
         const std::size_t sides = identifiers_.size();
-        if (sides == 0) fail("the file names no identifier (language), so it has no side to ask.");
+        if (sides == 0)
+            throw ProgramError::content(source_, 0,
+                                        "The file names no identifier (language), so it has no side to ask.");
         const auto question = static_cast<std::size_t>(options_.questionSide);
         if (options_.questionSide < 0 || (sides >= 2 && question >= sides) || (sides == 1 && question != 0)) {
             std::string named;

@@ -94,12 +94,9 @@ std::string safeDeckName(const std::string& name, bool module, std::size_t room)
     std::string out;
     for (char c : name) {
         const auto b = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\')
-            out += '-';
-        else if (b < 0x20 || b == 0x7f)
-            out += ' ';
-        else
-            out += c;
+        if (c == '/' || c == '\\') out += '-';
+        else if (b < 0x20 || b == 0x7f) out += ' ';
+        else out += c;
     }
     std::string collapsed;
     for (char c : out)
@@ -118,8 +115,10 @@ DeckLayout layOutDeck(const Deck& deck, const std::optional<std::string>& module
     if (all == 0) {
         std::string why;
         for (const auto& w : deck.warnings) why += " " + w;
-        throw ProgramError::content(deck.source, 0, "The file holds no frame to import (no entry with both a "
-                                                    "question and an answer)." + why);
+        throw ProgramError::content(deck.source, 0,
+                                    "The file holds no frame to import (no entry with both a "
+                                    "question and an answer)." +
+                                        why);
     }
     const std::string wantedModule = module.value_or(moduleNameOf(deck));
     const std::string moduleName = safeDeckName(wantedModule, true, kNameRoom);
@@ -164,8 +163,8 @@ DeckLayout layOutDeck(const Deck& deck, const std::optional<std::string>& module
         }
         const std::size_t size = piecesOf(frames.size(), pieces);
         layout.notes.push_back("the deck " + quoted(wanted) + " has " + std::to_string(frames.size()) +
-                               " frames; a unit holds at most 1500, so it is split into the units " + quoted(name + " 1") +
-                               " to " + quoted(name + " " + std::to_string(pieces)) + ".");
+                               " frames; a unit holds at most 1500, so it is split into the units " +
+                               quoted(name + " 1") + " to " + quoted(name + " " + std::to_string(pieces)) + ".");
         for (std::size_t p = 0; p < pieces; ++p) {
             DeckUnit unit{name + " " + std::to_string(p + 1), {}};
             for (std::size_t i = p * size; i < frames.size() && i < (p + 1) * size; ++i)
@@ -244,9 +243,8 @@ DeckImportResult importReadDeck(Disk& disk, const std::string& key, const DeckIm
         const std::string moduleFolder = joinPath(folder, module.name);
         const bool moduleFolderExists = folderExists && disk.entryExists(moduleFolder);
         if (!moduleFolderExists) change.createFolder(moduleFolder);
-        const UnitListFile units = moduleFolderExists
-                                       ? readUnitListFile(disk, folder, module.name, modules.encrypted, key)
-                                       : UnitListFile{};
+        const UnitListFile units =
+            moduleFolderExists ? readUnitListFile(disk, folder, module.name, modules.encrypted, key) : UnitListFile{};
         const std::string unitsPath = joinPath(moduleFolder, "units" + ext);
         std::vector<std::string> unitNames = units.names;
         std::vector<std::string> unitList = units.plain;
@@ -309,8 +307,8 @@ DeckImportResult importReadDeck(Disk& disk, const std::string& key, const DeckIm
                 try {
                     unitList = cipherLines(unitList, CipherDirection::Encipher, key, unitsPath);
                 } catch (const ProgramError& e) {
-                    throw refusal("A unit name of " + quoted(module.name) + " cannot be enciphered: " +
-                                  e.description());
+                    throw refusal("A unit name of " + quoted(module.name) +
+                                  " cannot be enciphered: " + e.description());
                 }
             }
             std::optional<std::vector<std::string>> old;

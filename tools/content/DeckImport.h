@@ -67,5 +67,4 @@ struct DeckImportResult {
 // that exists unless replace is set, and lists that would name more than 24 modules or units.
 DeckImportResult importDeck(Disk& disk, const std::string& key, const DeckImportRequest& request);
 // The same with a deck read already (the content window reads it first to show it).
-DeckImportResult importReadDeck(Disk& disk, const std::string& key, const DeckImportRequest& request,
-                                const Deck& deck);
+DeckImportResult importReadDeck(Disk& disk, const std::string& key, const DeckImportRequest& request, const Deck& deck);
