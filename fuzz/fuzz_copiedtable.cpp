@@ -1,4 +1,5 @@
-// A copied table of any bytes, with a tab and with a separator of several characters: refused only with a content error, or a deck whose layout keeps the limits.
+// A copied table of any bytes, with a tab and with a separator of several characters: refused only with a content
+// error, or a deck whose layout keeps the limits.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
-// A KVTML file of any bytes, both sides asked and with extras: refused only with a content error, or a deck whose layout keeps the limits.
+// A KVTML file of any bytes, both sides asked and with extras: refused only with a content error, or a deck whose
+// layout keeps the limits.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
-// Mnemosyne's tab-separated text of any bytes, with and without extras: refused only with a content error, or a deck whose layout keeps the limits.
+// Mnemosyne's tab-separated text of any bytes, with and without extras: refused only with a content error, or a deck
+// whose layout keeps the limits.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -28,8 +28,9 @@ std::string kvtml(const std::string& identifiers, const std::string& entries, co
            title + "</title></information>\n<identifiers>" + identifiers + "</identifiers>\n<entries>" + entries +
            "</entries>\n" + (lessons.empty() ? "" : "<lessons>" + lessons + "</lessons>\n") + "</kvtml>\n";
 }
-const std::string kTwoSides = "<identifier id=\"0\"><name>English</name></identifier>"
-                              "<identifier id=\"1\"><name>German</name></identifier>";
+const std::string kTwoSides =
+    "<identifier id=\"0\"><name>English</name></identifier>"
+    "<identifier id=\"1\"><name>German</name></identifier>";
 std::string entry(int id, const std::string& q, const std::string& a, const std::string& more = "") {
     return "<entry id=\"" + std::to_string(id) + "\">" + more + "<translation id=\"0\"><text>" + q +
            "</text><comment>about " + q + "</comment></translation><translation id=\"1\"><text>" + a +
@@ -87,21 +88,23 @@ protected:
 };
 
 TEST_F(DeckImport, KvtmlLessonsNestedBecomePartsAndEntriesInNoLessonAPartOfTheirOwn) {
-    const Deck deck = read("w.kvtml", kvtml(kTwoSides,
-                                            entry(0, "one", "eins") + entry(1, "two", "zwei") +
-                                                entry(2, "three", "drei") +
-                                                entry(3, "four", "vier", "<inactive>true</inactive>") +
-                                                entry(4, "five", "") + entry(5, " six\n  and more ", "sechs"),
-                                            "<container><name>Numbers</name><entry id=\"1\"/><container><name>Small"
-                                            "</name><entry id=\"0\"/></container></container>"));
+    const Deck deck =
+        read("w.kvtml", kvtml(kTwoSides,
+                              entry(0, "one", "eins") + entry(1, "two", "zwei") + entry(2, "three", "drei") +
+                                  entry(3, "four", "vier", "<inactive>true</inactive>") + entry(4, "five", "") +
+                                  entry(5, " six\n  and more ", "sechs"),
+                              "<container><name>Numbers</name><entry id=\"1\"/><container><name>Small"
+                              "</name><entry id=\"0\"/></container></container>"));
     EXPECT_EQ(deck.title, "Words");
     ASSERT_EQ(deck.parts.size(), 3u);
     EXPECT_EQ(deck.parts[0].path, (Lines{"Numbers"}));
     EXPECT_EQ(deck.parts[1].path, (Lines{"Numbers", "Small"}));
     EXPECT_EQ(deck.parts[2].path, Lines{});
-    EXPECT_EQ(framesOf(deck), (std::vector<Lines>{{"two | zwei"}, {"one | eins"}, {"three | drei", "six/and more | sechs"}}));
+    EXPECT_EQ(framesOf(deck),
+              (std::vector<Lines>{{"two | zwei"}, {"one | eins"}, {"three | drei", "six/and more | sechs"}}));
     EXPECT_EQ(deck.parts[2].frames[0].where, "entry 2");
-    EXPECT_EQ(deck.warnings, (Lines{"1 inactive entry skipped.", "1 entry without both a question and an answer skipped."}));
+    EXPECT_EQ(deck.warnings,
+              (Lines{"1 inactive entry skipped.", "1 entry without both a question and an answer skipped."}));
 }
 
 TEST_F(DeckImport, KvtmlQuestionSideSwapsAndExtrasAddCommentsAndPronunciations) {
@@ -123,14 +126,14 @@ TEST_F(DeckImport, KvtmlOfOneIdentifierAsksTheCommentForTheText) {
                                             "</comment></translation></entry><entry id=\"1\"><translation id=\"0\">"
                                             "<text>Katze</text></translation></entry>"));
     EXPECT_EQ(framesOf(deck), (std::vector<Lines>{{"bellt | Hund"}}));
-    EXPECT_EQ(deck.warnings,
-              (Lines{"1 entry without both a comment (the question) and a text (the answer) skipped."}));
+    EXPECT_EQ(deck.warnings, (Lines{"1 entry without both a comment (the question) and a text (the answer) skipped."}));
 }
 
 TEST_F(DeckImport, KvtmlVersion1WordLists) {
-    const Deck deck = read("old.kvtml", "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml SYSTEM \"kvoctrain.dtd\">\n"
-                                        "<kvtml encoding=\"UTF-8\">\n<e><o>Haus</o><t>house</t></e>\n"
-                                        "<e><o>leer</o><t></t></e>\n</kvtml>\n");
+    const Deck deck = read("old.kvtml",
+                           "<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml SYSTEM \"kvoctrain.dtd\">\n"
+                           "<kvtml encoding=\"UTF-8\">\n<e><o>Haus</o><t>house</t></e>\n"
+                           "<e><o>leer</o><t></t></e>\n</kvtml>\n");
     EXPECT_EQ(framesOf(deck), (std::vector<Lines>{{"Haus | house"}}));
 }
 
@@ -146,11 +149,13 @@ TEST_F(DeckImport, KvtmlRefusalsSayTheLineAndColumn) {
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n<x>bj\xF6rn</x></kvtml>\n",
          "3: column 6: the file is not well formed XML: the bytes here are not UTF-8, the code it declares or XML "
          "takes when it declares none."},
-        {"<?xml version=\"1.0\"?>\n<html/>\n", "2: column 8: the first element is <html>, not <kvtml>: this is no KVTML file."},
+        {"<?xml version=\"1.0\"?>\n<html/>\n",
+         "2: column 8: the first element is <html>, not <kvtml>: this is no KVTML file."},
         {"<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"><entries/></kvtml>\n",
          "The file names no identifier (language), so it has no side to ask."},
         // An entity bomb: a billion laughs in nine lines.
-        {"<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [\n<!ENTITY a \"lol\">\n<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [\n<!ENTITY a \"lol\">\n<!ENTITY b "
+         "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
          "\n<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n]>\n"
          "<kvtml version=\"2.0\"><information><title>&d;&d;&d;</title></information></kvtml>\n",
          "7: column 3: the file declares entities in its DTD; KVTML has none, and the import does not expand them."},
@@ -170,15 +175,17 @@ TEST_F(DeckImport, LessonsNestedTooDeepAreRefusedNotRecursedInto) {
     std::string deep;
     for (int i = 0; i < 100; ++i) deep += "<container><name>L</name>";
     for (int i = 0; i < 100; ++i) deep += "</container>";
-    EXPECT_NE(refusal("deep.kvtml", kvtml(kTwoSides, entry(0, "a", "b"), deep)).find("lessons nested more than 64 deep."),
-              std::string::npos);
+    EXPECT_NE(
+        refusal("deep.kvtml", kvtml(kTwoSides, entry(0, "a", "b"), deep)).find("lessons nested more than 64 deep."),
+        std::string::npos);
 }
 
 TEST_F(DeckImport, AnkiTextWithItsHeaderDecksHtmlAndQuotedFields) {
-    const Deck deck = read("notes.txt", "#separator:Semicolon\n#html:true\n#notetype column:1\n#deck column:2\n"
-                                        "Basic;Spanish::Verbs;<b>hablar</b>;to speak<br>to talk\n"
-                                        "Basic;Spanish;\"uno; dos\";\"one;\ntwo &amp; more\"\n"
-                                        "Basic;Spanish::Verbs;comer;\n");
+    const Deck deck = read("notes.txt",
+                           "#separator:Semicolon\n#html:true\n#notetype column:1\n#deck column:2\n"
+                           "Basic;Spanish::Verbs;<b>hablar</b>;to speak<br>to talk\n"
+                           "Basic;Spanish;\"uno; dos\";\"one;\ntwo &amp; more\"\n"
+                           "Basic;Spanish::Verbs;comer;\n");
     EXPECT_EQ(deck.title, "notes");
     ASSERT_EQ(deck.parts.size(), 2u);
     EXPECT_EQ(deck.parts[0].path, (Lines{"Spanish", "Verbs"}));
@@ -194,10 +201,12 @@ TEST_F(DeckImport, AnkiTextFieldsByName) {
     options.fields = {"Extra", "Front"};
     EXPECT_EQ(framesOf(read("n.txt", bytes, options)), (std::vector<Lines>{{"greeting | hola"}}));
     options.fields = {"Front", "Reverse"};
-    EXPECT_EQ(refusal("n.txt", bytes, options), "--fields: the file has no column \"Reverse\" (it has Front, Back, Extra).");
+    EXPECT_EQ(refusal("n.txt", bytes, options),
+              "--fields: the file has no column \"Reverse\" (it has Front, Back, Extra).");
     EXPECT_EQ(refusal("m.txt", "#separator:tab\nhola\thello\n", options),
               "--fields chooses fields by name, and the file has no #columns: line to name them.");
-    EXPECT_EQ(refusal("q.txt", "#separator:tab\n\"hola\thello\n", {}), "2: the quoted field that begins here has no closing quote.");
+    EXPECT_EQ(refusal("q.txt", "#separator:tab\n\"hola\thello\n", {}),
+              "2: the quoted field that begins here has no closing quote.");
 }
 
 TEST_F(DeckImport, MnemosyneTextOfTwoAndThreeFields) {
@@ -309,31 +318,37 @@ TEST_F(DeckImport, LongAnswersAreJoinedAndNamesMadeSafeAndEachChangeSaid) {
     EXPECT_EQ(units[3].name, "Top - Sub");
     ASSERT_EQ(units[0].frames[0].answer.size(), 14u);
     EXPECT_EQ(units[0].frames[0].answer[13], "a14 / a15 / a16");
-    EXPECT_EQ(l.notes,
-              (Lines{"the module \"../Up\" is named \"..-Up\": a module name cannot hold \"/\", line breaks or outer "
-                     "blanks, nor be that long.",
-                     "the deck \"A/B\" is the unit \"A-B\": a unit name cannot hold \"/\", line breaks or outer blanks, "
-                     "nor be that long.",
-                     "the deck \"A-B\" is the unit \"A-B (2)\": another deck has the name already.",
-                     "the deck \"units\" is the unit \"units (deck)\": a unit name cannot hold \"/\", line breaks or "
-                     "outer blanks, nor be that long.",
-                     "1 frame has more than 14 answer lines; a frame shows 14, so the 14th and those after it are "
-                     "joined into one line with \" / \" (note 1)."}));
+    EXPECT_EQ(
+        l.notes,
+        (Lines{"the module \"../Up\" is named \"..-Up\": a module name cannot hold \"/\", line breaks or outer "
+               "blanks, nor be that long.",
+               "the deck \"A/B\" is the unit \"A-B\": a unit name cannot hold \"/\", line breaks or outer blanks, "
+               "nor be that long.",
+               "the deck \"A-B\" is the unit \"A-B (2)\": another deck has the name already.",
+               "the deck \"units\" is the unit \"units (deck)\": a unit name cannot hold \"/\", line breaks or "
+               "outer blanks, nor be that long.",
+               "1 frame has more than 14 answer lines; a frame shows 14, so the 14th and those after it are "
+               "joined into one line with \" / \" (note 1)."}));
 }
 
 TEST_F(DeckImport, TheCommandWritesEveryUnitAndTheListsAndTheCheckPasses) {
-    write("w.kvtml", kvtml(kTwoSides, entry(0, "one", "eins") + entry(1, "two", "zwei") +
-                                          entry(2, "three", "drei", "<inactive>true</inactive>"),
+    write("w.kvtml", kvtml(kTwoSides,
+                           entry(0, "one", "eins") + entry(1, "two", "zwei") +
+                               entry(2, "three", "drei", "<inactive>true</inactive>"),
                            "<container><name>A/B</name><entry id=\"0\"/></container>"));
     ASSERT_EQ(run({"import", dir / "w.kvtml", "--content", content(), "--aim", "20"}), 0) << output.err;
-    EXPECT_EQ(output.out, "Wrote " + content() + "/Words/A-B.txt: 1 frame.\n"
-                          "Added the unit A-B to the unit list of Words.\n"
-                          "Wrote " + content() + "/Words/w.txt: 1 frame.\n"
-                          "Added the unit w to the unit list of Words.\n"
-                          "Added the module Words to modules.txt.\n");
-    EXPECT_EQ(output.err, dir / "w.kvtml" + ": warning: 1 inactive entry skipped.\n" + dir / "w.kvtml" +
-                              ": note: the deck \"A/B\" is the unit \"A-B\": a unit name cannot hold \"/\", line breaks "
-                              "or outer blanks, nor be that long.\n");
+    EXPECT_EQ(output.out, "Wrote " + content() +
+                              "/Words/A-B.txt: 1 frame.\n"
+                              "Added the unit A-B to the unit list of Words.\n"
+                              "Wrote " +
+                              content() +
+                              "/Words/w.txt: 1 frame.\n"
+                              "Added the unit w to the unit list of Words.\n"
+                              "Added the module Words to modules.txt.\n");
+    EXPECT_EQ(output.err,
+              dir / "w.kvtml" + ": warning: 1 inactive entry skipped.\n" + dir / "w.kvtml" +
+                  ": note: the deck \"A/B\" is the unit \"A-B\": a unit name cannot hold \"/\", line breaks "
+                  "or outer blanks, nor be that long.\n");
     EXPECT_EQ(file("Words/A-B.txt"), crlf({"20", "id", "one", "ans", "eins", "id"}));
     EXPECT_EQ(file("Words/units.txt"), "A-B\r\nw\r\n");
     EXPECT_EQ(file("modules.txt"), "Words\r\n");
@@ -354,9 +369,10 @@ TEST_F(DeckImport, IntoEncipheredContentTheUnitsAndListsAreEnciphered) {
     writeFile(content() + "/modules.txt", "ENCRYPT\r\n");
     write("c.txt", "q\ta\n");
     ASSERT_EQ(run({"import", dir / "c.txt", "--format", "table", "--content", content()}), 0) << output.err;
-    EXPECT_EQ(output.out, "Wrote " + content() + "/c/c.enc: 1 frame, enciphered.\n"
-                          "Added the unit c to the unit list of c.\n"
-                          "Added the module c to modules.txt.\n");
+    EXPECT_EQ(output.out, "Wrote " + content() +
+                              "/c/c.enc: 1 frame, enciphered.\n"
+                              "Added the unit c to the unit list of c.\n"
+                              "Added the module c to modules.txt.\n");
     EXPECT_TRUE(pathExists(content() + "/c/units.enc"));
     EXPECT_EQ(run({"check", content()}), 0) << output.out;
 }
@@ -381,9 +397,10 @@ TEST_F(DeckImport, RefusalsOfTheCommandWriteNothing) {
          dir / "p.apkg" + ": error: Anki packages are not read yet by this version.\n"},
         {{"import", write("q.kvtml", kvtml(kTwoSides, entry(0, "a", "b"))), "--content", content(), "--module",
           "maths"},
-         "vantaro-content: error: " + content() + "/modules.txt names the module \"Maths\", which differs from "
-                                                  "\"maths\" only in letter case or blanks; give --module with the "
-                                                  "same name, or one that differs more.\n"},
+         "vantaro-content: error: " + content() +
+             "/modules.txt names the module \"Maths\", which differs from "
+             "\"maths\" only in letter case or blanks; give --module with the "
+             "same name, or one that differs more.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -393,9 +410,10 @@ TEST_F(DeckImport, RefusalsOfTheCommandWriteNothing) {
         EXPECT_EQ(snapshot(content()), before);
     }
     EXPECT_EQ(run({"import", dir / "q.kvtml", "--unit", "U"}), 2);
-    EXPECT_EQ(output.err, "vantaro-content: --unit is for tables (tsv, csv); a deck's units are named after its "
-                          "lessons or decks.\n" +
-                              contentToolUsage());
+    EXPECT_EQ(output.err,
+              "vantaro-content: --unit is for tables (tsv, csv); a deck's units are named after its "
+              "lessons or decks.\n" +
+                  contentToolUsage());
     EXPECT_EQ(run({"import", dir / "a.tsv", "--module", "M", "--unit", "U", "--extras"}), 2);
     EXPECT_EQ(output.err, "vantaro-content: --extras is for the decks of other programs, not for tables (tsv, csv).\n" +
                               contentToolUsage());
