@@ -46,7 +46,7 @@ inline void checkDeckReader(const std::function<Deck()>& read, const std::string
             frames += unit.frames.size();
         }
     }
-    std::size_t read = 0;
-    for (const auto& part : deck.parts) read += part.frames.size();
-    require(frames == read, "every frame laid out, none lost");
+    std::size_t all = 0;
+    for (const auto& part : deck.parts) all += part.frames.size();
+    require(frames == all, "every frame laid out, none lost");
 }
