@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string megabytes(std::size_t bytes) { return std::to_string((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + " MB"; }
+constexpr std::size_t kMegabyte = std::size_t{1024} * 1024;
+
+std::string megabytes(std::size_t bytes) { return std::to_string((bytes + kMegabyte - 1) / kMegabyte) + " MB"; }
 
 ProgramError tooLong(const std::string& path, const std::string& size, std::size_t limit) {
     return ProgramError::content(

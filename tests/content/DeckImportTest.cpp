@@ -60,11 +60,11 @@ protected:
         writeFile(dir / name, bytes);
         return dir / name;
     }
-    Deck read(const std::string& name, const std::string& bytes, DeckOptions options = {}) {
+    Deck read(const std::string& name, const std::string& bytes, const DeckOptions& options = {}) {
         return readDeck(write(name, bytes), options);
     }
     // The message a refused read gives.
-    std::string refusal(const std::string& name, const std::string& bytes, DeckOptions options = {}) {
+    std::string refusal(const std::string& name, const std::string& bytes, const DeckOptions& options = {}) {
         try {
             read(name, bytes, options);
         } catch (const ProgramError& e) {
@@ -250,9 +250,9 @@ TEST_F(DeckImport, TheFormatByNameAndFirstBytes) {
 }
 
 TEST_F(DeckImport, AFileBeyondTheLimitIsRefusedUnread) {
-    const std::string path = write("big.kvtml", std::string(3 * 1024 * 1024, 'x'));
+    const std::string path = write("big.kvtml", std::string(std::size_t{3} * 1024 * 1024, 'x'));
     try {
-        readSourceBytes(path, 2 * 1024 * 1024);
+        readSourceBytes(path, std::size_t{2} * 1024 * 1024);
         ADD_FAILURE() << "not refused";
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.description(), "The file is 3 MB long; the import reads files of up to 2 MB.");
@@ -318,17 +318,22 @@ TEST_F(DeckImport, LongAnswersAreJoinedAndNamesMadeSafeAndEachChangeSaid) {
     EXPECT_EQ(units[3].name, "Top - Sub");
     ASSERT_EQ(units[0].frames[0].answer.size(), 14u);
     EXPECT_EQ(units[0].frames[0].answer[13], "a14 / a15 / a16");
-    EXPECT_EQ(
-        l.notes,
-        (Lines{"the module \"../Up\" is named \"..-Up\": a module name cannot hold \"/\", line breaks or outer "
-               "blanks, nor be that long.",
-               "the deck \"A/B\" is the unit \"A-B\": a unit name cannot hold \"/\", line breaks or outer blanks, "
-               "nor be that long.",
-               "the deck \"A-B\" is the unit \"A-B (2)\": another deck has the name already.",
-               "the deck \"units\" is the unit \"units (deck)\": a unit name cannot hold \"/\", line breaks or "
-               "outer blanks, nor be that long.",
-               "1 frame has more than 14 answer lines; a frame shows 14, so the 14th and those after it are "
-               "joined into one line with \" / \" (note 1)."}));
+    ASSERT_EQ(l.notes.size(), 5u);
+    EXPECT_EQ(l.notes[0],
+              "the module \"../Up\" becomes the module \"..-Up\". The module name \"../Up\" cannot be "
+              "used: it would lead outside its folder.");
+    EXPECT_EQ(l.notes[1],
+              "the deck \"A/B\" becomes the unit \"A-B\". The unit name \"A/B\" cannot be used: it "
+              "would lead outside its folder.");
+    EXPECT_EQ(l.notes[2],
+              "the deck \"A-B\" becomes the unit \"A-B (2)\": another deck has the name already, or one "
+              "that differs from it only in letter case or blanks.");
+    EXPECT_EQ(l.notes[3],
+              "the deck \"units\" becomes the unit \"units (deck)\". The unit name \"units\" cannot be "
+              "used: its unit file would be the module's unit list itself.");
+    EXPECT_EQ(l.notes[4],
+              "1 frame has more than 14 answer lines; a frame shows 14, so the 14th and those after it "
+              "are joined into one line with \" / \" (note 1).");
 }
 
 TEST_F(DeckImport, TheCommandWritesEveryUnitAndTheListsAndTheCheckPasses) {
@@ -347,8 +352,8 @@ TEST_F(DeckImport, TheCommandWritesEveryUnitAndTheListsAndTheCheckPasses) {
                               "Added the module Words to modules.txt.\n");
     EXPECT_EQ(output.err,
               dir / "w.kvtml" + ": warning: 1 inactive entry skipped.\n" + dir / "w.kvtml" +
-                  ": note: the deck \"A/B\" is the unit \"A-B\": a unit name cannot hold \"/\", line breaks "
-                  "or outer blanks, nor be that long.\n");
+                  ": note: the deck \"A/B\" becomes the unit \"A-B\". The unit name \"A/B\" cannot be used: it "
+                  "would lead outside its folder.\n");
     EXPECT_EQ(file("Words/A-B.txt"), crlf({"20", "id", "one", "ans", "eins", "id"}));
     EXPECT_EQ(file("Words/units.txt"), "A-B\r\nw\r\n");
     EXPECT_EQ(file("modules.txt"), "Words\r\n");

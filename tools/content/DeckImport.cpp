@@ -85,6 +85,16 @@ std::string someOf(const std::vector<std::string>& wheres) {
     return out;
 }
 
+// Why a name of another program became another name.
+std::string renamed(const std::string& what, const std::string& wanted, const std::string& name, bool module) {
+    std::string why = nameFault(wanted, module);
+    if (why.empty())
+        why = wanted.size() > kNameRoom
+                  ? "A name of more than 100 bytes is shortened: names make file names, and those have a limit."
+                  : "Line breaks, tabs and other controls in a name become blanks, and outer blanks go.";
+    return what + " " + quoted(wanted) + " becomes the " + (module ? "module " : "unit ") + quoted(name) + ". " + why;
+}
+
 // Numbered names ("Verbs 1", "Verbs 2", ...) for pieces of at most size of a whole of count.
 std::size_t piecesOf(std::size_t count, std::size_t size) { return (count + size - 1) / size; }
 
@@ -122,9 +132,7 @@ DeckLayout layOutDeck(const Deck& deck, const std::optional<std::string>& module
     }
     const std::string wantedModule = module.value_or(moduleNameOf(deck));
     const std::string moduleName = safeDeckName(wantedModule, true, kNameRoom);
-    if (moduleName != wantedModule)
-        layout.notes.push_back("the module " + quoted(wantedModule) + " is named " + quoted(moduleName) +
-                               ": a module name cannot hold \"/\", line breaks or outer blanks, nor be that long.");
+    if (moduleName != wantedModule) layout.notes.push_back(renamed("the module", wantedModule, moduleName, true));
 
     std::vector<DeckUnit> units;
     std::set<std::string> taken;  // as lookAlike compares them
@@ -136,10 +144,11 @@ DeckLayout layOutDeck(const Deck& deck, const std::optional<std::string>& module
         const std::string safe = name;
         for (int k = 2; taken.count(trimmedLowered(name)); ++k) name = safe + " (" + std::to_string(k) + ")";
         if (name != wanted)
-            layout.notes.push_back("the deck " + quoted(wanted) + " is the unit " + quoted(name) +
-                                   (name == safe ? ": a unit name cannot hold \"/\", line breaks or outer blanks, nor "
-                                                   "be that long."
-                                                 : ": another deck has the name already."));
+            layout.notes.push_back(name == safe || safe != wanted
+                                       ? renamed("the deck", wanted, name, false)
+                                       : "the deck " + quoted(wanted) + " becomes the unit " + quoted(name) +
+                                             ": another deck has the name already, or one that differs from it only "
+                                             "in letter case or blanks.");
         std::vector<DeckFrame> frames;
         frames.reserve(part.frames.size());
         for (const DeckFrame& f : part.frames) {
