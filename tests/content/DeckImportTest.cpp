@@ -92,7 +92,7 @@ TEST_F(DeckImport, KvtmlLessonsNestedBecomePartsAndEntriesInNoLessonAPartOfTheir
         read("w.kvtml", kvtml(kTwoSides,
                               entry(0, "one", "eins") + entry(1, "two", "zwei") + entry(2, "three", "drei") +
                                   entry(3, "four", "vier", "<inactive>true</inactive>") + entry(4, "five", "") +
-                                  entry(5, " six\n  and more ", "sechs"),
+                                  entry(5, " six\n  and more ", "sechs") + entry(6, "rock &amp; roll", "caf&#233;"),
                               "<container><name>Numbers</name><entry id=\"1\"/><container><name>Small"
                               "</name><entry id=\"0\"/></container></container>"));
     EXPECT_EQ(deck.title, "Words");
@@ -100,8 +100,10 @@ TEST_F(DeckImport, KvtmlLessonsNestedBecomePartsAndEntriesInNoLessonAPartOfTheir
     EXPECT_EQ(deck.parts[0].path, (Lines{"Numbers"}));
     EXPECT_EQ(deck.parts[1].path, (Lines{"Numbers", "Small"}));
     EXPECT_EQ(deck.parts[2].path, Lines{});
-    EXPECT_EQ(framesOf(deck),
-              (std::vector<Lines>{{"two | zwei"}, {"one | eins"}, {"three | drei", "six/and more | sechs"}}));
+    EXPECT_EQ(
+        framesOf(deck),
+        (std::vector<Lines>{
+            {"two | zwei"}, {"one | eins"}, {"three | drei", "six/and more | sechs", "rock & roll | caf\xC3\xA9"}}));
     EXPECT_EQ(deck.parts[2].frames[0].where, "entry 2");
     EXPECT_EQ(deck.warnings,
               (Lines{"1 inactive entry skipped.", "1 entry without both a question and an answer skipped."}));
@@ -367,6 +369,26 @@ TEST_F(DeckImport, TheCommandWritesEveryUnitAndTheListsAndTheCheckPasses) {
     EXPECT_EQ(snapshot(content()), before);
     EXPECT_EQ(run({"import", dir / "w.kvtml", "--content", content(), "--module", "Deutsch"}), 0) << output.err;
     EXPECT_EQ(file("modules.txt"), "Words\r\nDeutsch\r\n");
+}
+
+TEST_F(DeckImport, ADeckSplitIntoUnitsIsContentTheCheckPasses) {
+    std::string rows;
+    for (int i = 1; i <= 1600; ++i) rows += std::to_string(i) + " x 2;" + std::to_string(2 * i) + "\n";
+    write("Twice.tsv", rows);
+    ASSERT_EQ(run({"import", dir / "Twice.tsv", "--separator", ";", "--content", content()}), 0) << output.err;
+    EXPECT_EQ(output.out, "Wrote " + content() +
+                              "/Twice/Twice 1.txt: 800 frames.\n"
+                              "Added the unit Twice 1 to the unit list of Twice.\n"
+                              "Wrote " +
+                              content() +
+                              "/Twice/Twice 2.txt: 800 frames.\n"
+                              "Added the unit Twice 2 to the unit list of Twice.\n"
+                              "Added the module Twice to modules.txt.\n");
+    EXPECT_EQ(output.err, dir / "Twice.tsv" +
+                              ": note: the deck \"Twice\" has 1600 frames; a unit holds at most "
+                              "1500, so it is split into the units \"Twice 1\" to \"Twice 2\".\n");
+    EXPECT_EQ(run({"check", content()}), 0) << output.out;
+    EXPECT_EQ(output.out, "1 module, 2 units, 1600 frames, 0 errors, 0 warnings\n");
 }
 
 TEST_F(DeckImport, IntoEncipheredContentTheUnitsAndListsAreEnciphered) {

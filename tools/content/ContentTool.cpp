@@ -195,8 +195,9 @@ std::optional<DeckFormat> deckFormatFor(const Words& w, const std::string& path)
         if (auto f = deckFormatNamed(*name)) return f;
         throw UsageError{"--format is tsv or csv, not " + *name + "."};
     }
-    if (tableFormatOfPath(path)) return std::nullopt;
+    // A separator named makes any file a copied table, whatever its name.
     if (w.value("--separator")) return DeckFormat::Table;
+    if (tableFormatOfPath(path)) return std::nullopt;
     if (auto f = deckFormatOf(path)) return f;
     return std::nullopt;
 }
