@@ -161,6 +161,10 @@ TEST_F(DeckImport, KvtmlRefusalsSayTheLineAndColumn) {
          "\n<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">\n<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n]>\n"
          "<kvtml version=\"2.0\"><information><title>&d;&d;&d;</title></information></kvtml>\n",
          "7: column 3: the file declares entities in its DTD; KVTML has none, and the import does not expand them."},
+        // Parameter entities, which the XML reader does not take at all.
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [\n<!ENTITY % a \"lollollollol\">\n<!ENTITY % b \"%a;%a;%a;%a;\">\n"
+         "%b;\n]>\n<kvtml version=\"2.0\"/>\n",
+         "4: column 16: the file is not well formed XML: Unexpected '%'."},
         {"<?xml version=\"1.0\"?>\n<!DOCTYPE kvtml [\n<!ENTITY x SYSTEM \"file:///etc/passwd\">\n]>\n"
          "<kvtml version=\"2.0\"><information><title>&x;</title></information></kvtml>\n",
          "4: column 3: the file declares entities in its DTD; KVTML has none, and the import does not expand them."},
