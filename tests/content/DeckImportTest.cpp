@@ -239,6 +239,14 @@ TEST_F(DeckImport, CopiedTablesByTheSeparatorNamed) {
               "1: the line has no separator \",\" between the question and the answer.");
 }
 
+TEST_F(DeckImport, TextOfWindows1252AndAByteOrderMarkReadAsText) {
+    DeckOptions options;
+    options.format = DeckFormat::Table;
+    EXPECT_EQ(framesOf(read("c.txt", "caf\xE9\tcoffee\r\n", options)), (std::vector<Lines>{{"caf\xC3\xA9 | coffee"}}));
+    EXPECT_EQ(framesOf(read("c.txt", "\xEF\xBB\xBF\xCE\xBB\tlambda\n", options)),
+              (std::vector<Lines>{{"\xCE\xBB | lambda"}}));
+}
+
 TEST_F(DeckImport, HtmlBecomesPlainLines) {
     EXPECT_EQ(plainTextOfHtml("a<br>b<div>c</div>d &lt;e&gt; &#233;&#x263A; <style>p{}</style>x < y"),
               "a\nb\nc\nd <e> \xC3\xA9\xE2\x98\xBA x < y");
