@@ -85,8 +85,7 @@ void readLegacyTypes(const SqliteImage& db, Collection& collection) {
             const QJsonObject f = field.toObject();
             fields.emplace_back(f.value("ord").toInt(), f.value("name").toString().toStdString());
         }
-        std::stable_sort(fields.begin(), fields.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         NoteType noteType{type.value("name").toString().toStdString(), {}};
         for (auto& f : fields) noteType.fields.push_back(std::move(f.second));
         collection.noteTypes[idOfKey(it.key())] = std::move(noteType);
@@ -100,22 +99,19 @@ void readLegacyTypes(const SqliteImage& db, Collection& collection) {
 
 // The newer schema has tables for them; a deck's name parts are separated by 0x1f.
 void readNewerTypes(const SqliteImage& db, Collection& collection) {
-    db.query("SELECT id, name FROM notetypes", [&](const SqliteImage::Row& row) {
-        collection.noteTypes[row.integer(0)].name = row.text(1);
-    });
+    db.query("SELECT id, name FROM notetypes",
+             [&](const SqliteImage::Row& row) { collection.noteTypes[row.integer(0)].name = row.text(1); });
     db.query("SELECT ntid, name FROM fields ORDER BY ntid, ord", [&](const SqliteImage::Row& row) {
         const auto type = collection.noteTypes.find(row.integer(0));
         if (type != collection.noteTypes.end()) type->second.fields.emplace_back(row.text(1));
     });
-    db.query("SELECT id, name FROM decks", [&](const SqliteImage::Row& row) {
-        collection.decks[row.integer(0)] = deckPath(row.text(1), "\x1f");
-    });
+    db.query("SELECT id, name FROM decks",
+             [&](const SqliteImage::Row& row) { collection.decks[row.integer(0)] = deckPath(row.text(1), "\x1f"); });
 }
 
 Collection readTypes(const SqliteImage& db) {
     for (const char* table : {"col", "notes", "cards"}) {
-        if (!db.hasTable(table))
-            db.fail(std::string("it has no table ") + table + ", so it is no Anki collection.");
+        if (!db.hasTable(table)) db.fail(std::string("it has no table ") + table + ", so it is no Anki collection.");
     }
     std::int64_t schema = -1;
     db.query("SELECT ver FROM col LIMIT 1", [&](const SqliteImage::Row& row) { schema = row.integer(0); });
@@ -255,7 +251,8 @@ private:
             return;
         }
         const auto deck = collection_.decks.find(deckId);
-        const std::vector<std::string> path = deck == collection_.decks.end() ? std::vector<std::string>{} : deck->second;
+        const std::vector<std::string> path =
+            deck == collection_.decks.end() ? std::vector<std::string>{} : deck->second;
         parts_[path].push_back(std::move(frame));
     }
 
@@ -301,8 +298,8 @@ Deck readAnkiPackage(const std::string& path, const DeckOptions& options) {
 
 Deck readAnkiPackage(const std::string& path, const DeckOptions& options, const AnkiLimits& limits) {
     const ZipArchive zip(path);
-    const auto* member = std::find_if(std::begin(kMembers), std::end(kMembers),
-                                      [&](const char* name) { return zip.has(name); });
+    const auto* member =
+        std::find_if(std::begin(kMembers), std::end(kMembers), [&](const char* name) { return zip.has(name); });
     if (member == std::end(kMembers))
         throw ProgramError::content(path, 0,
                                     "zip archive: it holds no collection.anki21b, collection.anki21 or "

@@ -109,7 +109,8 @@ public:
 
 private:
     [[noreturn]] void fail(qint64 line, const std::string& what) const {
-        throw ProgramError::content(path_, 0, std::string(kCardsMember) + " line " + std::to_string(line) + ": " + what);
+        throw ProgramError::content(path_, 0,
+                                    std::string(kCardsMember) + " line " + std::to_string(line) + ": " + what);
     }
 
     void title(const std::string& metadata) {
@@ -134,7 +135,8 @@ private:
         while (!xml.atEnd() && !xml.isStartElement()) next();
         if (xml.hasError()) fail(xml.lineNumber(), toStd(xml.errorString()) + ".");
         if (xml.name() != QLatin1String("openSM2sync"))
-            fail(xml.lineNumber(), "its root is <" + toStd(xml.name().toString()) + ">, not <openSM2sync>, so it is no Mnemosyne export.");
+            fail(xml.lineNumber(), "its root is <" + toStd(xml.name().toString()) +
+                                       ">, not <openSM2sync>, so it is no Mnemosyne export.");
         int depth = 1;
         Entry entry;
         std::string key;
@@ -217,7 +219,7 @@ private:
     std::string typeName(const std::string& cardType) const {
         const auto named = cardTypeNames_.find(cardType);
         return named != cardTypeNames_.end() && !named->second.empty() ? named->second
-                                                                         : builtInTypeName(baseType(cardType));
+                                                                       : builtInTypeName(baseType(cardType));
     }
 
     void makeFrames() {

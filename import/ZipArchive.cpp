@@ -27,9 +27,8 @@ ZipArchive::ZipArchive(const std::string& path) : path_(path) {
         if (code == ZIP_ER_NOENT) throw ProgramError::content(path, 0, "The file does not exist.");
         if (code == ZIP_ER_OPEN || code == ZIP_ER_READ)
             throw ProgramError::content(path, 0, "zip archive: the file cannot be read (" + zipErrorText(code) + ").");
-        throw ProgramError::content(path, 0,
-                                    "zip archive: it is cut short or damaged, or no zip archive (" +
-                                        zipErrorText(code) + ").");
+        throw ProgramError::content(
+            path, 0, "zip archive: it is cut short or damaged, or no zip archive (" + zipErrorText(code) + ").");
     }
     archive_.reset(archive);
 }

@@ -18,10 +18,8 @@ std::string unpackZstd(std::string_view packed, std::uint64_t limit, const std::
                    " the import reads.");
     std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
     if (!context) throw std::bad_alloc();
-    // A window larger than the limit could make libzstd reserve that much before the first byte.
-    std::uint64_t windowLog = 10;
-    while (windowLog < 31 && (1ull << windowLog) < limit) ++windowLog;
-    ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, static_cast<int>(windowLog));
+    // libzstd's own bound on a frame's window (128 MB) stays: it bounds what a frame that states
+    // no size may make it reserve.
     std::string out;
     // What the frame states, when it states it, is reserved at once; else the output grows.
     if (stated != ZSTD_CONTENTSIZE_UNKNOWN) out.reserve(static_cast<std::size_t>(stated));
