@@ -43,8 +43,8 @@ const DeckPart* partAt(const Deck& deck, const Path& path) {
 
 AnkiSpec languages() {
     AnkiSpec spec;
-    spec.types = {{"Basic", {"Front", "Back"}}, {"Cloze", {"Text", "Back Extra"}, true},
-                  {"Vocab", {"Word", "Meaning", "Audio"}}};
+    spec.types = {
+        {"Basic", {"Front", "Back"}}, {"Cloze", {"Text", "Back Extra"}, true}, {"Vocab", {"Word", "Meaning", "Audio"}}};
     spec.notes = {
         {0, {"der Hund", "the dog"}, "German::Animals"},
         {0, {"die Katze<br>(f.)", "the <b>cat</b> &amp; kitten"}, "German::Animals"},
@@ -73,8 +73,8 @@ TEST_P(Generations, ReadNotesAsFramesAndDecksAsParts) {
     EXPECT_EQ(deck.source, path);
     std::vector<Path> paths;
     for (const auto& part : deck.parts) paths.push_back(part.path);
-    EXPECT_THAT(paths, ElementsAre(Path{"French"}, Path{"German"}, Path{"German", "Animals"},
-                                   Path{"German", "Things"}));
+    EXPECT_THAT(paths,
+                ElementsAre(Path{"French"}, Path{"German"}, Path{"German", "Animals"}, Path{"German", "Things"}));
 
     const DeckPart* animals = partAt(deck, {"German", "Animals"});
     ASSERT_NE(animals, nullptr);
@@ -125,7 +125,7 @@ TEST_P(Generations, ChooseTheFieldsByName) {
     options.fields = {"Vorderseite", "Rückseite"};
     EXPECT_EQ(refusal([&] { readAnkiPackage(dir / "deck.apkg", options); }),
               dir / "deck.apkg" + "|" +
-                  (GetParam() == AnkiGeneration::Anki21b   ? "collection.anki21b"
+                  (GetParam() == AnkiGeneration::Anki21b  ? "collection.anki21b"
                    : GetParam() == AnkiGeneration::Anki21 ? "collection.anki21"
                                                           : "collection.anki2") +
                   ": no note type has the fields Vorderseite, Rückseite (Vocab has Word, Audio, Meaning; Basic has "
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Anki, Generations,
                          [](const auto& generation) {
                              return std::string(generation.param == AnkiGeneration::Anki2    ? "anki2"
                                                 : generation.param == AnkiGeneration::Anki21 ? "anki21"
-                                                                                        : "anki21b");
+                                                                                             : "anki21b");
                          });
 
 class Refusals : public ::testing::Test {

@@ -164,13 +164,13 @@ inline std::string ankiCollection(const AnkiSpec& spec, AnkiGeneration generatio
             for (std::size_t f = 0; f < spec.types[i].fields.size(); ++f)
                 fields.push_back("{\"name\":" + jsonString(spec.types[i].fields[f]) + ",\"ord\":" + std::to_string(f) +
                                  ",\"sticky\":false,\"rtl\":false,\"font\":\"Arial\",\"size\":20}");
-            m.push_back("\"" + std::to_string(typeId(i)) + "\":{\"id\":" + std::to_string(typeId(i)) +
-                        ",\"name\":" + jsonString(spec.types[i].name) + ",\"type\":" + (spec.types[i].cloze ? "1" : "0") +
+            m.push_back("\"" + std::to_string(typeId(i)) + "\":{\"id\":" + std::to_string(typeId(i)) + ",\"name\":" +
+                        jsonString(spec.types[i].name) + ",\"type\":" + (spec.types[i].cloze ? "1" : "0") +
                         ",\"flds\":[" + joined(fields, ",") + "],\"tmpls\":[],\"css\":\"\",\"sortf\":0}");
         }
         for (const auto& [name, id] : decks)
-            d.push_back("\"" + std::to_string(id) + "\":{\"id\":" + std::to_string(id) + ",\"name\":" + jsonString(name) +
-                        ",\"dyn\":0,\"conf\":1}");
+            d.push_back("\"" + std::to_string(id) + "\":{\"id\":" + std::to_string(id) +
+                        ",\"name\":" + jsonString(name) + ",\"dyn\":0,\"conf\":1}");
         models = "{" + joined(m, ",") + "}";
         deckJson = "{" + joined(d, ",") + "}";
     }
@@ -212,13 +212,14 @@ inline std::string ankiCollection(const AnkiSpec& spec, AnkiGeneration generatio
         const AnkiNote& note = spec.notes[i];
         const std::int64_t noteId = 1650000000000 + static_cast<std::int64_t>(i) * 7;
         db.run("INSERT INTO notes VALUES (?, ?, ?, 0, 0, '', ?, ?, 0, 0, '')",
-               {noteId, "g" + std::to_string(i), typeId(static_cast<std::size_t>(note.type)), joined(note.fields, "\x1f"),
-                note.fields.empty() ? std::string() : note.fields[0]});
+               {noteId, "g" + std::to_string(i), typeId(static_cast<std::size_t>(note.type)),
+                joined(note.fields, "\x1f"), note.fields.empty() ? std::string() : note.fields[0]});
         std::vector<std::string> cardDecks{note.deck};
         cardDecks.insert(cardDecks.end(), note.otherDecks.begin(), note.otherDecks.end());
         for (std::size_t c = 0; c < cardDecks.size(); ++c)
-            db.run("INSERT INTO cards VALUES (?, ?, ?, ?, 0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')",
-                   {cardId++, noteId, deckId(cardDecks[c]), static_cast<std::int64_t>(c), static_cast<std::int64_t>(i)});
+            db.run(
+                "INSERT INTO cards VALUES (?, ?, ?, ?, 0, 0, 0, 0, ?, 0, 0, 0, 0, 0, 0, 0, 0, '')",
+                {cardId++, noteId, deckId(cardDecks[c]), static_cast<std::int64_t>(c), static_cast<std::int64_t>(i)});
     }
     db.exec("COMMIT");
     return db.bytes();
@@ -254,7 +255,8 @@ inline void writeZip(const std::string& path, const std::vector<std::pair<std::s
 // The one-note collection.anki2 that Anki writes beside a newer collection for its old versions.
 inline std::string ankiPlaceholder() {
     AnkiSpec spec;
-    spec.notes.push_back({0, {"Please update to the latest Anki version, then import the .colpkg/.apkg file again.", ""}});
+    spec.notes.push_back(
+        {0, {"Please update to the latest Anki version, then import the .colpkg/.apkg file again.", ""}});
     return ankiCollection(spec, AnkiGeneration::Anki2);
 }
 
@@ -271,7 +273,8 @@ inline void writeAnkiPackage(const std::string& path, const AnkiSpec& spec, Anki
             members = {{"collection.anki2", ankiPlaceholder()}, {"collection.anki21", collection}, {"media", "{}"}};
             break;
         case AnkiGeneration::Anki21b:
-            members = {{"collection.anki2", ankiPlaceholder()}, {"collection.anki21b", zstdPacked(collection)},
+            members = {{"collection.anki2", ankiPlaceholder()},
+                       {"collection.anki21b", zstdPacked(collection)},
                        {"media", zstdPacked("")}};
             break;
     }
@@ -304,7 +307,8 @@ inline std::string mnemosyneCardsXml(const std::vector<MnemosyneFact>& facts) {
         auto it = tagIds.find(name);
         if (it == tagIds.end()) {
             it = tagIds.emplace(name, "tag" + std::to_string(tagIds.size() + 1)).first;
-            entries.push_back("<log type=\"10\" o_id=\"" + it->second + "\"><name>" + xmlEscaped(name) + "</name></log>");
+            entries.push_back("<log type=\"10\" o_id=\"" + it->second + "\"><name>" + xmlEscaped(name) +
+                              "</name></log>");
         }
         return it->second;
     };
