@@ -29,11 +29,11 @@ std::string packageOf(int notes) {
         if (i % 10 == 9) {
             spec.notes.push_back({1, {"Word " + n + " is {{c1::the answer " + n + "}} of it", ""}, decks[i % 4]});
         } else {
-            spec.notes.push_back({0,
-                                  {"<div>Question <b>" + n + "</b> &amp; more</div>" +
-                                       (i % 7 == 0 ? "[sound:q" + n + ".mp3]" : ""),
-                                   "Answer " + n + "<br>second line of answer " + n},
-                                  decks[i % 4]});
+            spec.notes.push_back(
+                {0,
+                 {"<div>Question <b>" + n + "</b> &amp; more</div>" + (i % 7 == 0 ? "[sound:q" + n + ".mp3]" : ""),
+                  "Answer " + n + "<br>second line of answer " + n},
+                 decks[i % 4]});
         }
     }
     const std::string path = dir / ("deck" + std::to_string(notes) + ".apkg");
@@ -90,4 +90,9 @@ int ankiImportMode(const std::string& path) {
 }
 
 BENCHMARK(BM_AnkiImport)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnkiImportPeakMemory)->Arg(25000)->Arg(50000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnkiImportPeakMemory)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     AnkiLimits limits;
     limits.member = limits.collection = 16'000'000;
-    for (const std::vector<std::string>& fields : {std::vector<std::string>{}, std::vector<std::string>{"Back", "Front"}}) {
+    for (const std::vector<std::string>& fields :
+         {std::vector<std::string>{}, std::vector<std::string>{"Back", "Front"}}) {
         DeckOptions options;
         options.fields = fields;
         try {

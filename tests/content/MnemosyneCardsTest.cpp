@@ -128,7 +128,8 @@ TEST_F(Mnemosyne, RefusesOtherXml) {
 }
 
 TEST_F(Mnemosyne, RefusesACardOfAFactItDoesNotHold) {
-    cardsXml("<openSM2sync>\n<log type=\"6\" o_id=\"c\" card_t=\"1\" fact=\"missing\" tags=\"\"></log>\n</openSM2sync>");
+    cardsXml(
+        "<openSM2sync>\n<log type=\"6\" o_id=\"c\" card_t=\"1\" fact=\"missing\" tags=\"\"></log>\n</openSM2sync>");
     EXPECT_EQ(refused(), "cards.xml line 2: a card names fact missing, which comes before it nowhere in the file.");
 }
 
@@ -147,8 +148,8 @@ TEST_F(Mnemosyne, RefusesATruncatedZip) {
 TEST_F(Mnemosyne, RefusesAMemberOfTwoGigabytesBeforeReadingIt) {
     writeZip(path(), {{"cards.xml", "<openSM2sync></openSM2sync>"}});
     std::string bytes = readFile(path());
-    for (const auto& [signature, offset] : {std::pair<std::string, std::size_t>{std::string("PK\x03\x04", 4), 22},
-                                            {std::string("PK\x01\x02", 4), 24}}) {
+    for (const auto& [signature, offset] :
+         {std::pair<std::string, std::size_t>{std::string("PK\x03\x04", 4), 22}, {std::string("PK\x01\x02", 4), 24}}) {
         const std::size_t at = bytes.find(signature);
         ASSERT_NE(at, std::string::npos);
         for (int i = 0; i < 4; ++i) bytes[at + offset + i] = static_cast<char>(i == 3 ? 0x80 : 0);
