@@ -60,20 +60,20 @@ std::vector<std::string> linesOf(const std::string& field) {
 }
 
 // Mnemosyne's cloze: "[text]" or "[text:hint]", every one hidden in the one question.
-void cloze(const std::string& text, std::string& question, std::vector<std::string>& answers) {
+void cloze(const std::string& field, std::string& shown, std::vector<std::string>& hidden) {
     std::size_t i = 0;
     for (;;) {
-        const std::size_t open = text.find('[', i);
-        const std::size_t close = open == std::string::npos ? open : text.find(']', open + 1);
+        const std::size_t open = field.find('[', i);
+        const std::size_t close = open == std::string::npos ? open : field.find(']', open + 1);
         if (close == std::string::npos) {
-            question += text.substr(i);
+            shown += field.substr(i);
             return;
         }
-        question += text.substr(i, open - i);
-        const std::string inside = text.substr(open + 1, close - open - 1);
+        shown += field.substr(i, open - i);
+        const std::string inside = field.substr(open + 1, close - open - 1);
         const std::size_t colon = inside.find(':');
-        answers.push_back(inside.substr(0, colon));
-        question += "[" + (colon == std::string::npos ? std::string("...") : inside.substr(colon + 1)) + "]";
+        hidden.push_back(inside.substr(0, colon));
+        shown += "[" + (colon == std::string::npos ? std::string("...") : inside.substr(colon + 1)) + "]";
         i = close + 1;
     }
 }

@@ -60,7 +60,7 @@ AnkiSpec languages() {
 class Generations : public ::testing::TestWithParam<AnkiGeneration> {
 protected:
     std::string package(const AnkiSpec& spec) {
-        const std::string path = dir / "deck.apkg";
+        std::string path = dir / "deck.apkg";
         writeAnkiPackage(path, spec, GetParam());
         return path;
     }
