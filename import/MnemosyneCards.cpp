@@ -24,8 +24,18 @@ constexpr int kAddedTag = 10;
 constexpr int kAddedFact = 16;
 constexpr int kAddedCardType = 22;
 
+// A log entry's children, in the order the file gives them.
+using Children = std::vector<std::pair<std::string, std::string>>;
+
+std::string valueOf(const Children& children, const std::string& key) {
+    for (const auto& [name, value] : children) {
+        if (name == key) return value;
+    }
+    return {};
+}
+
 struct Fact {
-    std::map<std::string, std::string> data;
+    Children data;
     std::size_t number = 0;  // from 1, in the order of the file
     bool hasCard = false;
     std::string cardType;
@@ -35,7 +45,7 @@ struct Fact {
 struct Entry {
     int type = 0;
     std::string id, fact, cardType, tags;
-    std::map<std::string, std::string> children;
+    Children children;
 };
 
 std::vector<std::string> split(const std::string& text, const std::string& separator) {
@@ -163,7 +173,7 @@ private:
             } else if (xml.isCharacters() && depth == 3) {
                 text += toStd(xml.text().toString());
             } else if (xml.isEndElement()) {
-                if (depth == 3) entry.children[key] = text;
+                if (depth == 3) entry.children.emplace_back(key, text);
                 if (depth == 2) add(entry, entryLine);
                 --depth;
             }
@@ -174,10 +184,10 @@ private:
     void add(Entry& entry, qint64 line) {
         switch (entry.type) {
             case kAddedTag:
-                tags_[entry.id] = entry.children["name"];
+                tags_[entry.id] = valueOf(entry.children, "name");
                 break;
             case kAddedCardType:
-                cardTypeNames_[entry.id] = entry.children["name"];
+                cardTypeNames_[entry.id] = valueOf(entry.children, "name");
                 break;
             case kAddedFact: {
                 if (facts_.count(entry.id)) fail(line, "fact " + entry.id + " is added twice.");
@@ -232,10 +242,7 @@ private:
                 ++withoutCard;
                 continue;
             }
-            auto field = [&](const std::string& key) {
-                const auto it = fact.data.find(key);
-                return it == fact.data.end() ? std::string() : it->second;
-            };
+            auto field = [&](const std::string& key) { return valueOf(fact.data, key); };
             const std::string base = baseType(fact.cardType);
             std::string question, answer;
             std::vector<std::string> extras;
@@ -251,8 +258,8 @@ private:
                 isCloze = true;
                 question = field("text");
             } else if (!fact.data.empty()) {
-                question = fact.data.begin()->second;
-                if (fact.data.size() > 1) answer = std::next(fact.data.begin())->second;
+                question = fact.data[0].second;
+                if (fact.data.size() > 1) answer = fact.data[1].second;
             }
             bool media = htmlHoldsMedia(question) || htmlHoldsMedia(answer);
             for (const auto& extra : extras) media = media || htmlHoldsMedia(extra);

@@ -96,6 +96,15 @@ TEST_F(Mnemosyne, GivesPronunciationAndNotesAsFurtherAnswerLinesWithExtras) {
     EXPECT_EQ(deck.parts[3].frames[0].answer, (Lines{"the house", "KA-sa", "feminine"}));
 }
 
+TEST_F(Mnemosyne, ReadsACardTypeOfAPluginByItsFieldsInTheirOrder) {
+    writeMnemosyneCards(path(), {{"7", {{"z", "asked"}, {"a", "answered"}, {"m", "more"}}, {"Plugin"}}});
+    const Deck deck = readMnemosyneCards(path(), {});
+    ASSERT_EQ(deck.parts.size(), 1u);
+    ASSERT_EQ(deck.parts[0].frames.size(), 1u);
+    EXPECT_EQ(deck.parts[0].frames[0].question, Lines{"asked"});
+    EXPECT_EQ(deck.parts[0].frames[0].answer, Lines{"answered"});
+}
+
 TEST_F(Mnemosyne, IsReadThroughTheDispatch) {
     writeMnemosyneCards(path(), facts());
     DeckOptions options;
