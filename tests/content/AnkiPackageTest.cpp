@@ -141,6 +141,15 @@ TEST_P(Generations, PutANoteInTheDeckOfItsFirstCard) {
     EXPECT_EQ(deck.parts[0].frames.size(), 1u);
 }
 
+TEST_P(Generations, PutANoteWhoseCardIsInAFilteredDeckInItsHomeDeck) {
+    AnkiSpec spec;
+    spec.notes = {{0, {"q", "a"}, "Verbs::Irregular"}};
+    spec.notes[0].filteredDeck = "Cram for Monday";
+    const Deck deck = readAnkiPackage(package(spec), {});
+    ASSERT_EQ(deck.parts.size(), 1u);
+    EXPECT_EQ(deck.parts[0].path, (Path{"Verbs", "Irregular"}));
+}
+
 TEST_P(Generations, AreReadThroughTheDispatch) {
     DeckOptions options;
     options.format = DeckFormat::AnkiPackage;

@@ -29,6 +29,7 @@ struct AnkiNote {
     std::vector<std::string> fields;      // as Anki stores them: HTML
     std::string deck;                     // "A::B" for a deck in a deck
     std::vector<std::string> otherDecks;  // decks of further cards of the note, after its first
+    std::string filteredDeck;             // a filtered deck its first card is in for now, if any
 };
 
 struct AnkiSpec {
@@ -153,6 +154,7 @@ inline std::string ankiCollection(const AnkiSpec& spec, AnkiGeneration generatio
     };
     for (const auto& note : spec.notes) {
         deckId(note.deck);
+        if (!note.filteredDeck.empty()) deckId(note.filteredDeck);
         for (const auto& other : note.otherDecks) deckId(other);
     }
     auto typeId = [](std::size_t i) { return 1600000000000 + static_cast<std::int64_t>(i); };
