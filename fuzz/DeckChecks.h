@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -49,4 +50,32 @@ inline void checkDeckReader(const std::function<Deck()>& read, const std::string
     std::size_t all = 0;
     for (const auto& part : deck.parts) all += part.frames.size();
     require(frames == all, "every frame laid out, none lost");
+}
+
+inline bool isUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString() == text;
+}
+
+inline void requireShownLine(const std::string& line) {
+    require(!line.empty(), "no line is empty");
+    require(line.find('\n') == std::string::npos && line.find('\r') == std::string::npos, "no line breaks a line");
+    require(line.front() != ' ' && line.back() != ' ', "lines are trimmed");
+    require(isUtf8(line), "lines are UTF-8");
+}
+
+inline void requireWholeDeck(const Deck& deck, const std::string& path) {
+    require(deck.source == path, "the deck names its file");
+    for (const auto& part : deck.parts) {
+        require(!part.frames.empty(), "a part has frames");
+        for (const auto& frame : part.frames) {
+            require(!frame.question.empty() && !frame.answer.empty(), "a frame has both sides");
+            for (const auto& line : frame.question) requireShownLine(line);
+            for (const auto& line : frame.answer) requireShownLine(line);
+            require(!frame.where.empty(), "a frame says where it comes from");
+        }
+    }
+}
+
+inline void requireNamedRefusal(const ProgramError& e, const std::string& path) {
+    require(e.isContentError() && e.file() == path && !e.description().empty(), "a refusal names the file");
 }

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <fstream>
 
+#include "import/AnkiPackage.h"
 #include "import/Kvtml.h"
+#include "import/MnemosyneCards.h"
 #include "import/TextDecks.h"
 #include "platform/ProgramError.h"
 
@@ -14,18 +16,17 @@ using DeckReader = Deck (*)(const std::string& path, const DeckOptions& options)
 struct ReaderOf {
     DeckFormat format;
     const char* name;
-    const char* description;  // for the message of a format not read yet
-    DeckReader read;          // nothing while the format has no reader
+    DeckReader read;
 };
 
 // Every format with its reader: a new reader is one line here.
 constexpr ReaderOf kReaders[] = {
-    {DeckFormat::Kvtml, "kvtml", "KVTML", readKvtml},
-    {DeckFormat::AnkiPackage, "anki", "Anki packages", nullptr},
-    {DeckFormat::AnkiText, "anki-text", "Anki's text export", readAnkiText},
-    {DeckFormat::MnemosyneCards, "mnemosyne", "Mnemosyne's .cards files", nullptr},
-    {DeckFormat::MnemosyneText, "mnemosyne-text", "Mnemosyne's text export", readMnemosyneText},
-    {DeckFormat::Table, "table", "copied tables", readCopiedTable},
+    {DeckFormat::Kvtml, "kvtml", readKvtml},
+    {DeckFormat::AnkiPackage, "anki", readAnkiPackage},
+    {DeckFormat::AnkiText, "anki-text", readAnkiText},
+    {DeckFormat::MnemosyneCards, "mnemosyne", readMnemosyneCards},
+    {DeckFormat::MnemosyneText, "mnemosyne-text", readMnemosyneText},
+    {DeckFormat::Table, "table", readCopiedTable},
 };
 
 const ReaderOf& readerOf(DeckFormat format) {
@@ -78,7 +79,5 @@ Deck readDeck(const std::string& path, const DeckOptions& options) {
     const std::optional<DeckFormat> format = options.format ? options.format : deckFormatOf(path);
     if (!format) throw ProgramError::content(path, 0, "The file is of no format the import reads.");
     const ReaderOf& reader = readerOf(*format);
-    if (!reader.read)
-        throw ProgramError::content(path, 0, std::string(reader.description) + " are not read yet by this version.");
     return reader.read(path, options);
 }

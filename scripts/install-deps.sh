@@ -30,6 +30,8 @@ test_packages=(
   # Installing and packaging: the checks of what is installed, the .deb and its checks, and a
   # window manager that draws title bars with icons for the screenshot of one.
   desktop-file-utils appstream man-db lintian openbox
+  # Mnemosyne's own library writes the .cards export that the import's tests read.
+  mnemosyne
   # The picture of the build's targets in docs/ARCHITECTURE.md, drawn from CMake's graph.
   graphviz
   # Compiles and lint results kept between runs, so that a clone need not redo them.

@@ -433,7 +433,7 @@ TEST_F(DeckImport, RefusalsOfTheCommandWriteNothing) {
          dir / "m.kvtml" + ": error: entry 7: the question line \"id\" would end the question in the unit file; a "
                            "question line cannot be id, norand, noskip or ans.\n"},
         {{"import", write("p.apkg", "PK"), "--content", content()},
-         dir / "p.apkg" + ": error: Anki packages are not read yet by this version.\n"},
+         dir / "p.apkg" + ": error: zip archive: it is cut short or damaged, or no zip archive (Not a zip archive).\n"},
         {{"import", write("q.kvtml", kvtml(kTwoSides, entry(0, "a", "b"))), "--content", content(), "--module",
           "maths"},
          "vantaro-content: error: " + content() +
