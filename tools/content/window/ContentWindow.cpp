@@ -267,7 +267,11 @@ void ContentWindow::buildMenus() {
         QAction* a = menu->addAction(text);
         a->setObjectName(name);
         if (!keys.isEmpty()) a->setShortcut(keys);
-        connect(a, &QAction::triggered, this, slot);
+        // What is typed in a cell or the side editor counts before the action.
+        connect(a, &QAction::triggered, this, [this, slot] {
+            commitEdits();
+            slot();
+        });
         return a;
     };
     QMenu* file = menuBar()->addMenu(tr("&File"));
@@ -323,7 +327,10 @@ void ContentWindow::buildMenus() {
     QMenu* content = menuBar()->addMenu(tr("&Content"));
     add(content, "addModule", tr("Add a &module..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), [this] { addModule(); });
     add(content, "addUnit", tr("Add a &unit..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), [this] { addUnit(); });
-    add(content, "rename", tr("&Rename..."), QKeySequence(Qt::Key_F2), [this] { renameChosen(); });
+    // F2 renames in the tree; in the frames table it opens the cell.
+    QAction* rename = add(content, "rename", tr("&Rename..."), QKeySequence(Qt::Key_F2), [this] { renameChosen(); });
+    rename->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    tree_->addAction(rename);
     add(content, "remove", tr("R&emove..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), [this] { removeChosen(); });
     add(content, "moveUp", tr("Move u&p"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), [this] { moveChosen(-1); });
     add(content, "moveDown", tr("Move &down"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), [this] { moveChosen(1); });
@@ -499,8 +506,7 @@ bool ContentWindow::askToKeepChanges() {
 }
 
 void ContentWindow::closeEvent(QCloseEvent* event) {
-    commitSideEditor(0);
-    commitSideEditor(1);
+    commitEdits();
     if (askToKeepChanges()) event->accept();
     else event->ignore();
 }
@@ -548,8 +554,7 @@ void ContentWindow::newFolder(const QString& folder) {
 }
 
 bool ContentWindow::save() {
-    commitSideEditor(0);
-    commitSideEditor(1);
+    commitEdits();
     if (!folderOpen_) return false;
     refreshProblems();
     if (report_.saveBlocked()) {
@@ -793,6 +798,13 @@ void ContentWindow::pasteFrames() {
     } catch (const ProgramError& e) {
         setStatus(tr("Nothing pasted: %1").arg(describe(e)));
     }
+}
+
+void ContentWindow::commitEdits() {
+    if (QWidget* editor = frames_->indexWidget(frames_->currentIndex()))
+        frames_->itemDelegate()->setModelData(editor, model_, frames_->currentIndex());
+    commitSideEditor(0);
+    commitSideEditor(1);
 }
 
 void ContentWindow::commitSideEditor(int column) {

@@ -97,6 +97,7 @@ private:
     void copyFrames();
     void pasteFrames();
     void commitSideEditor(int column);
+    void commitEdits();
 
     Disk& disk_;
     std::string key_;
