@@ -34,7 +34,8 @@ SavePlan saved(Disk& disk, Opened& o) {
     return plan;
 }
 
-void writeUnitFolder(const std::string& root, const std::string& unitBytes, const std::string& listBytes = "Words\r\n") {
+void writeUnitFolder(const std::string& root, const std::string& unitBytes,
+                     const std::string& listBytes = "Words\r\n") {
     makeFolder(root + "/Lang");
     writeFile(root + "/modules.txt", "Lang\r\n");
     writeFile(root + "/Lang/units.txt", listBytes);
@@ -84,9 +85,9 @@ TEST(ContentDraft, EditingOneFrameRewritesItsUnitFileAlone) {
 TEST(ContentDraft, AFileKeepsItsCodeAndMarkUnlessANewCharacterDoesNotFit) {
     struct Case {
         const char* name;
-        std::string bytes;       // of the unit file
-        std::string answer;      // written into frame 1's answer (UTF-8)
-        std::string expected;    // the unit file after Save
+        std::string bytes;     // of the unit file
+        std::string answer;    // written into frame 1's answer (UTF-8)
+        std::string expected;  // the unit file after Save
         bool becameUtf8;
     };
     const std::string head = "10\r\nid\r\n";
@@ -195,7 +196,10 @@ TEST(ContentDraft, EveryEditUndoneGivesTheFilesBack) {
         {"aim", [](const ContentDraft& d) { return edits::setAim(d, 0, 0, "25 a minute"); }},
         {"switches", [](const ContentDraft& d) { return edits::setSwitches(d, 0, 0, true, true); }},
         {"cell", [](const ContentDraft& d) { return edits::setCell(d, 0, 0, 0, 0, "changed"); }},
-        {"insert frames", [](const ContentDraft& d) { return edits::insertFrames(d, 0, 0, 1, {UnitFrame{{"q"}, {"a"}}}); }},
+        {"insert frames",
+         [](const ContentDraft& d) {
+             return edits::insertFrames(d, 0, 0, 1, {UnitFrame{{"q"}, {"a"}}});
+         }},
         {"remove frames", [](const ContentDraft& d) { return edits::removeFrames(d, 0, 0, 0, 2); }},
         {"move frames", [](const ContentDraft& d) { return edits::moveFrames(d, 0, 0, 0, 1, 2); }},
         {"encipher", [](const ContentDraft& d) { return edits::setEncrypted(d, true); }},
@@ -312,8 +316,11 @@ TEST(ContentDraft, AFaultAtEveryDiskStepOfASaveLeavesEveryFileOldOrNew) {
         TempFolder u;
         copyFolder(t / "c", u / "c");
         Opened ou = open(real, u / "c");
-        SavePlan plan = planSave(counting, edits::addUnit(edits::renameUnit(edits::setCell(ou.draft, 0, 0, 0, 1, "new"), 1, 0, "Moved"), 2, 0, "Added"),
-                                 ou.origins, kKey);
+        SavePlan plan =
+            planSave(counting,
+                     edits::addUnit(edits::renameUnit(edits::setCell(ou.draft, 0, 0, 0, 1, "new"), 1, 0, "Moved"), 2, 0,
+                                    "Added"),
+                     ou.origins, kKey);
         const int planning = counting.callCount();
         plan.change.apply(counting);
         ASSERT_GT(counting.callCount(), planning);
@@ -364,7 +371,8 @@ TEST(ContentDraft, ANewFolderMadeFromNothingChecksClean) {
     saved(disk, o);
     EXPECT_EQ(readFile(t / "new/modules.txt"), "Words\r\n");
     EXPECT_EQ(readFile(t / "new/Words/units.txt"), "One\r\nTwo\r\n");
-    EXPECT_EQ(readFile(t / "new/Words/One.txt"), "0\r\nid\r\ndog\r\nans\r\nHund\r\nid\r\ncat\r\nans\r\nKatze\r\nid\r\n");
+    EXPECT_EQ(readFile(t / "new/Words/One.txt"),
+              "0\r\nid\r\ndog\r\nans\r\nHund\r\nid\r\ncat\r\nans\r\nKatze\r\nid\r\n");
     const CheckReport check = checkContent(disk, kKey, t / "new");
     EXPECT_EQ(check.errors(), 0) << reportText(check);
     EXPECT_EQ(check.frames, 3);

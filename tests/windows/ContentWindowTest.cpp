@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -114,8 +114,7 @@ TEST_F(ContentWindowTest, ANewFolderMadeByKeyboardAloneIsSavedAndChecksClean) {
     EXPECT_TRUE(w->undoStack()->isClean()) << asked.join("\n").toStdString();
     EXPECT_EQ(readFile(t / "lessons/modules.txt"), "Words\r\n");
     EXPECT_EQ(readFile(t / "lessons/Words/units.txt"), "Animals\r\nColours\r\n");
-    EXPECT_EQ(readFile(t / "lessons/Words/Animals.txt"),
-              "0\r\nid\r\ndog\r\nans\r\nHund\r\nid\r\ncat\r\nans\r\nid\r\n");
+    EXPECT_EQ(readFile(t / "lessons/Words/Animals.txt"), "0\r\nid\r\ndog\r\nans\r\nHund\r\nid\r\ncat\r\nans\r\nid\r\n");
     const CheckReport check = checkContent(disk, cipherKeySetting(), t / "lessons");
     EXPECT_EQ(check.errors(), 0) << reportText(check);
     EXPECT_EQ(check.units, 2);
@@ -167,10 +166,9 @@ TEST_F(ContentWindowTest, EveryActionIsUndoneAndSaveThenWritesNothing) {
         QStringList names;
     };
     const std::vector<Step> steps = {
-        {"addModule", {"Extra"}}, {"addUnit", {"Fresh"}},  {"rename", {"Renamed"}}, {"moveUp", {}},
-        {"moveDown", {}},         {"addFrame", {}},        {"insertFrame", {}},     {"duplicateFrames", {}},
-        {"frameDown", {}},        {"frameUp", {}},         {"removeFrames", {}},    {"remove", {}},
-        {"cipher", {}},
+        {"addModule", {"Extra"}}, {"addUnit", {"Fresh"}}, {"rename", {"Renamed"}}, {"moveUp", {}},    {"moveDown", {}},
+        {"addFrame", {}},         {"insertFrame", {}},    {"duplicateFrames", {}}, {"frameDown", {}}, {"frameUp", {}},
+        {"removeFrames", {}},     {"remove", {}},         {"cipher", {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.action);
@@ -217,7 +215,8 @@ TEST_F(ContentWindowTest, AClickOnAProblemGoesToItsCell) {
     QTest::keyClick(editor, Qt::Key_Tab);
     w->refreshProblems();
     ASSERT_GT(w->problems()->count(), 0);
-    EXPECT_TRUE(w->problems()->item(0)->text().contains("would close the frame")) << w->problems()->item(0)->text().toStdString();
+    EXPECT_TRUE(w->problems()->item(0)->text().contains("would close the frame"))
+        << w->problems()->item(0)->text().toStdString();
     w->choose(WindowPlace{2, 0, 0, 1});
     const QRect r = w->problems()->visualItemRect(w->problems()->item(0));
     QTest::mouseClick(w->problems()->viewport(), Qt::LeftButton, {}, r.center());
@@ -321,7 +320,8 @@ TEST_F(ContentWindowTest, AnEncipheredFolderOpensAndSavesEnciphered) {
 
 // The picture of the README: the window at 1,280 by 800 with a problem chosen.
 TEST_F(ContentWindowTest, DocImage) {
-    const std::string folder = sample();
+    copyFolder(VANTARO_SAMPLE "/plain", t / "lessons");
+    const std::string folder = t / "lessons";
     writeFile(folder + "/Vocabulary/Opposites.txt",
               readFile(folder + "/Vocabulary/Opposites.txt").replace(0, 11, "twenty-five"));
     auto w = make(disk);

@@ -51,8 +51,8 @@ struct StoredFile {
 // compares with, so that only what changed is written and every file keeps its code.
 struct DraftOrigins {
     std::optional<StoredFile> moduleList;
-    std::map<int, StoredFile> unitLists;  // by module id
-    std::map<int, StoredFile> units;      // by unit id
+    std::map<int, StoredFile> unitLists;       // by module id
+    std::map<int, StoredFile> units;           // by unit id
     std::map<int, std::string> moduleFolders;  // by module id: its folder as opened
 };
 

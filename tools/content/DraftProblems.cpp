@@ -52,8 +52,9 @@ void checkLayout(const ContentDraft& draft, std::vector<DraftProblem>& out) {
             for (std::size_t f = 0; f < unit.text.frames.size(); ++f) {
                 const UnitFrame& frame = unit.text.frames[f];
                 auto at = [&](int column, std::size_t k) {
-                    return DraftPlace{DraftPlace::Kind::Cell, static_cast<int>(m), static_cast<int>(u),
-                                      static_cast<int>(f), column, static_cast<int>(k)};
+                    return DraftPlace{
+                        DraftPlace::Kind::Cell, static_cast<int>(m), static_cast<int>(u), static_cast<int>(f), column,
+                        static_cast<int>(k)};
                 };
                 for (std::size_t k = 0; k < frame.question.size(); ++k, ++line) {
                     const std::string& text = frame.question[k];
@@ -142,13 +143,15 @@ DraftPlace placeOfUnitLine(const UnitText& unit, int line) {
     int at = 3;
     for (std::size_t f = 0; f < unit.frames.size() && line >= 3; ++f) {
         const UnitFrame& frame = unit.frames[f];
-        const int questionEnd = at + static_cast<int>(frame.question.size());  // the "ans" line
+        const int questionEnd = at + static_cast<int>(frame.question.size());           // the "ans" line
         const int answerEnd = questionEnd + 1 + static_cast<int>(frame.answer.size());  // the marker
         if (line <= answerEnd) {
             place.kind = DraftPlace::Kind::Cell;
             place.frame = static_cast<int>(f);
             place.column = line < questionEnd ? 0 : 1;
-            place.lineInCell = line < questionEnd ? line - at : line > questionEnd && line < answerEnd ? line - questionEnd - 1 : -1;
+            place.lineInCell = line < questionEnd                       ? line - at
+                               : line > questionEnd && line < answerEnd ? line - questionEnd - 1
+                                                                        : -1;
             return place;
         }
         at = answerEnd + 1;
@@ -166,10 +169,9 @@ DraftReport draftProblems(Disk& disk, const ContentDraft& draft, const DraftOrig
         for (const auto& [line, why] : f.cipherFaults) {
             DraftPlace place{DraftPlace::Kind::Module, f.module};
             if (f.unit >= 0) {
-                place = placeOfUnitLine(draft.modules[static_cast<std::size_t>(f.module)]
-                                            .units[static_cast<std::size_t>(f.unit)]
-                                            ->text,
-                                        line);
+                place = placeOfUnitLine(
+                    draft.modules[static_cast<std::size_t>(f.module)].units[static_cast<std::size_t>(f.unit)]->text,
+                    line);
                 place.module = f.module;
                 place.unit = f.unit;
             }
@@ -180,7 +182,8 @@ DraftReport draftProblems(Disk& disk, const ContentDraft& draft, const DraftOrig
     for (const StoredFile* gone : vacatedFiles(draft, origins, files)) overlay.hide(gone->path);
     // A name that leads outside the folder is never read: the check would look there.
     bool safe = true;
-    for (const auto& p : report.problems) safe = safe && p.place.kind != DraftPlace::Kind::Module && p.place.kind != DraftPlace::Kind::Unit;
+    for (const auto& p : report.problems)
+        safe = safe && p.place.kind != DraftPlace::Kind::Module && p.place.kind != DraftPlace::Kind::Unit;
     if (!safe) {
         for (const auto& module : draft.modules) {
             if (!isSafeName(module.name)) return report;

@@ -58,7 +58,8 @@ std::vector<DraftFile> draftFiles(const ContentDraft& draft, const DraftOrigins&
         for (std::size_t u = 0; u < module.units.size(); ++u) {
             const UnitDraft& unit = *module.units[u];
             const StoredFile* origin = find(origins.units, unit.id);
-            DraftFile file = made(unitFilePathOf(draft, module, unit), unitLines(unit.text), origin, draft.encrypted, key);
+            DraftFile file =
+                made(unitFilePathOf(draft, module, unit), unitLines(unit.text), origin, draft.encrypted, key);
             // What could not be read stays on the disk as it is, untouched by Save.
             if (unit.unreadable || (origin && !origin->exists && !file.changed)) continue;
             file.module = static_cast<int>(m);
@@ -127,8 +128,10 @@ SavePlan planSave(Disk& disk, const ContentDraft& draft, const DraftOrigins& ori
 
     for (const DraftFile* f : order) {
         if (f->module >= 0) {
-            const std::string moduleFolder = joinPath(draft.folder, draft.modules[static_cast<std::size_t>(f->module)].name);
-            if (f->changed && !createdFolders.count(moduleFolder) && (!folderExists || !disk.entryExists(moduleFolder))) {
+            const std::string moduleFolder =
+                joinPath(draft.folder, draft.modules[static_cast<std::size_t>(f->module)].name);
+            if (f->changed && !createdFolders.count(moduleFolder) &&
+                (!folderExists || !disk.entryExists(moduleFolder))) {
                 plan.change.createFolder(moduleFolder);
                 createdFolders.insert(moduleFolder);
             }

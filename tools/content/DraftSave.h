@@ -10,8 +10,8 @@ class Disk;
 // A file of the draft as Save would write it.
 struct DraftFile {
     std::string path;
-    std::vector<std::string> text;    // its lines as text
-    std::vector<std::string> stored;  // as the disk would hold them: code, mark and cipher
+    std::vector<std::string> text;       // its lines as text
+    std::vector<std::string> stored;     // as the disk would hold them: code, mark and cipher
     const StoredFile* origin = nullptr;  // the file it was opened from, if any
     bool changed = false;                // differs from its origin in place or text
     bool becameUtf8 = false;

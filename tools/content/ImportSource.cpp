@@ -21,7 +21,8 @@ ImportSource readImportSource(Disk& disk, const std::string& path, std::optional
     for (const DeckPart& part : deck.parts) {
         std::string name;
         for (const auto& p : part.path) name += (name.empty() ? "" : "::") + p;
-        for (const DeckFrame& frame : part.frames) out.rows.push_back({cellText(frame.question), cellText(frame.answer), name});
+        for (const DeckFrame& frame : part.frames)
+            out.rows.push_back({cellText(frame.question), cellText(frame.answer), name});
     }
     return out;
 }

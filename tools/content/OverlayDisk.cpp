@@ -70,8 +70,8 @@ std::vector<std::string> OverlayDisk::listFiles(const std::string& folder, const
     for (const auto& [path, lines] : files_) {
         if (folderOf(path) != base) continue;
         const std::string name = path.substr(base.size() + 1);
-        const bool suffixed = name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(),
-                                                                           suffix) == 0;
+        const bool suffixed =
+            name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
         if (suffixed && name[0] != '.' && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }

@@ -31,7 +31,8 @@ void SideEditor::focusOutEvent(QFocusEvent* event) {
 }
 
 void SideEditor::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ControlModifier)) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & Qt::ControlModifier)) {
         emit committed();
         return;
     }

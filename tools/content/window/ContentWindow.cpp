@@ -175,7 +175,7 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
     tableAndSide->addWidget(side);
     tableAndSide->setStretchFactor(0, 3);
     tableAndSide->setStretchFactor(1, 1);
-    unitLayout->addWidget(tableAndSide);
+    unitLayout->addWidget(tableAndSide, 1);
 
     problems_ = new QListWidget;
     problems_->setObjectName("problems");
@@ -236,7 +236,8 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
         if (index.isValid()) place_.column = std::max(1, index.column());
         const UnitDraft* unit = currentUnit();
         const bool has = unit && place_.frame >= 0 && place_.frame < static_cast<int>(unit->text.frames.size());
-        question_->setPlainText(has ? q(cellText(unit->text.frames[static_cast<std::size_t>(place_.frame)].question)) : "");
+        question_->setPlainText(has ? q(cellText(unit->text.frames[static_cast<std::size_t>(place_.frame)].question))
+                                    : "");
         answer_->setPlainText(has ? q(cellText(unit->text.frames[static_cast<std::size_t>(place_.frame)].answer)) : "");
         question_->setEnabled(has && unitEditable());
         answer_->setEnabled(has && unitEditable());
@@ -315,28 +316,37 @@ void ContentWindow::buildMenus() {
     add(edit, "copy", tr("&Copy frames"), QKeySequence::Copy, [this] { copyFrames(); });
     add(edit, "paste", tr("&Paste frames"), QKeySequence::Paste, [this] { pasteFrames(); });
     edit->addSeparator();
-    add(edit, "addFrame", tr("&Add a frame at the end"), QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { addFrame(true); });
+    add(edit, "addFrame", tr("&Add a frame at the end"), QKeySequence(Qt::CTRL | Qt::Key_Return),
+        [this] { addFrame(true); });
     add(edit, "insertFrame", tr("&Insert a frame"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return),
         [this] { addFrame(false); });
-    add(edit, "duplicateFrames", tr("&Duplicate frames"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { duplicateFrames(); });
-    add(edit, "removeFrames", tr("Re&move frames"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { removeFrames(); });
-    add(edit, "frameUp", tr("Move frames &up"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), [this] { moveFrames(-1); });
+    add(edit, "duplicateFrames", tr("&Duplicate frames"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        [this] { duplicateFrames(); });
+    add(edit, "removeFrames", tr("Re&move frames"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        [this] { removeFrames(); });
+    add(edit, "frameUp", tr("Move frames &up"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
+        [this] { moveFrames(-1); });
     add(edit, "frameDown", tr("Move frames do&wn"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
         [this] { moveFrames(1); });
 
     QMenu* content = menuBar()->addMenu(tr("&Content"));
-    add(content, "addModule", tr("Add a &module..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), [this] { addModule(); });
-    add(content, "addUnit", tr("Add a &unit..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U), [this] { addUnit(); });
+    add(content, "addModule", tr("Add a &module..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
+        [this] { addModule(); });
+    add(content, "addUnit", tr("Add a &unit..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
+        [this] { addUnit(); });
     // F2 renames in the tree; in the frames table it opens the cell.
     QAction* rename = add(content, "rename", tr("&Rename..."), QKeySequence(Qt::Key_F2), [this] { renameChosen(); });
     rename->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     tree_->addAction(rename);
-    add(content, "remove", tr("R&emove..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete), [this] { removeChosen(); });
+    add(content, "remove", tr("R&emove..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete),
+        [this] { removeChosen(); });
     add(content, "moveUp", tr("Move u&p"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up), [this] { moveChosen(-1); });
-    add(content, "moveDown", tr("Move &down"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down), [this] { moveChosen(1); });
+    add(content, "moveDown", tr("Move &down"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down),
+        [this] { moveChosen(1); });
     content->addSeparator();
     add(content, "goTree", tr("Go to the &tree"), QKeySequence(Qt::ALT | Qt::Key_1), [this] { tree_->setFocus(); });
-    add(content, "goFrames", tr("Go to the &frames"), QKeySequence(Qt::ALT | Qt::Key_2), [this] { frames_->setFocus(); });
+    add(content, "goFrames", tr("Go to the &frames"), QKeySequence(Qt::ALT | Qt::Key_2),
+        [this] { frames_->setFocus(); });
     add(content, "goProblems", tr("Go to the p&roblems"), QKeySequence(Qt::ALT | Qt::Key_3),
         [this] { problems_->setFocus(); });
 }
@@ -366,7 +376,8 @@ void ContentWindow::showDraft(const ContentDraft& draft, const WindowPlace& plac
     place_ = place;
     fillTree();
     fillUnit();
-    if (cipherAction_) cipherAction_->setText(draft_.encrypted ? tr("Store as plain text") : tr("Encipher this folder"));
+    if (cipherAction_)
+        cipherAction_->setText(draft_.encrypted ? tr("Store as plain text") : tr("Encipher this folder"));
     scheduleProblems();
 }
 
@@ -394,7 +405,8 @@ void ContentWindow::fillUnit() {
     filling_ = true;
     const UnitDraft* unit = currentUnit();
     UnitPtr shared;
-    if (unit) shared = draft_.modules[static_cast<std::size_t>(place_.module)].units[static_cast<std::size_t>(place_.unit)];
+    if (unit)
+        shared = draft_.modules[static_cast<std::size_t>(place_.module)].units[static_cast<std::size_t>(place_.unit)];
     const bool editable = unit && !unit->unreadable;
     model_->show(shared, editable);
     if (aim_->text() != (unit ? q(unit->text.aim) : QString())) aim_->setText(unit ? q(unit->text.aim) : QString());
@@ -457,15 +469,17 @@ void ContentWindow::refreshProblems() {
         item->setToolTip(text);
     }
     const CheckReport& c = report_.check;
-    problemsTitle_->setText(tr("&Problems: %1 errors, %2 warnings (%3 modules, %4 units, %5 frames)")
-                                .arg(std::count_if(report_.problems.begin(), report_.problems.end(),
-                                                   [](const DraftProblem& p) {
-                                                       return p.problem.severity == Severity::Error;
-                                                   }))
-                                .arg(c.warnings())
-                                .arg(c.modules)
-                                .arg(c.units)
-                                .arg(c.frames));
+    const auto errors = std::count_if(report_.problems.begin(), report_.problems.end(),
+                                      [](const DraftProblem& p) { return p.problem.severity == Severity::Error; });
+    auto counted = [](long long n, const QString& one, const QString& many) {
+        return QString::number(n) + " " + (n == 1 ? one : many);
+    };
+    problemsTitle_->setText(tr("&Problems: %1, %2 (%3, %4, %5)")
+                                .arg(counted(errors, tr("error"), tr("errors")))
+                                .arg(counted(c.warnings(), tr("warning"), tr("warnings")))
+                                .arg(counted(c.modules, tr("module"), tr("modules")))
+                                .arg(counted(c.units, tr("unit"), tr("units")))
+                                .arg(counted(c.frames, tr("frame"), tr("frames"))));
 }
 
 void ContentWindow::choose(const WindowPlace& place) {
@@ -520,13 +534,13 @@ bool ContentWindow::openFolder(const QString& folder) {
         origins_ = std::move(opened.origins);
         folderOpen_ = true;
         undo_->clear();
-        showDraft(opened.draft, WindowPlace{opened.draft.modules.empty() ? -1 : 0,
-                                       !opened.draft.modules.empty() && !opened.draft.modules[0].units.empty() ? 0 : -1,
-                                       0, 1});
+        showDraft(opened.draft,
+                  WindowPlace{opened.draft.modules.empty() ? -1 : 0,
+                              !opened.draft.modules.empty() && !opened.draft.modules[0].units.empty() ? 0 : -1, 0, 1});
         refreshProblems();
         setWindowTitle(tr("Vantaro Content - %1").arg(folder) + "[*]");
         setWindowModified(false);
-        setStatus(notes.empty() ? tr("Opened %1.").arg(folder) : q(notes).trimmed());
+        setStatus(notes.empty() ? tr("Opened %1.").arg(QFileInfo(folder).fileName()) : q(notes).trimmed());
         return true;
     } catch (const ProgramError& e) {
         ask(tr("The folder cannot be opened: %1").arg(describe(e)), QMessageBox::Ok, QMessageBox::Ok);
@@ -595,7 +609,8 @@ bool ContentWindow::save() {
         undo_->setClean();
         QString status = tr("Saved: %1 files written, %2 removed.").arg(plan.written.size()).arg(plan.removed.size());
         for (const auto& f : plan.becameUtf8)
-            status += " " + tr("%1 is now UTF-8: a new character has no Windows-1252 code.").arg(shownPath(draft_.folder, f));
+            status +=
+                " " + tr("%1 is now UTF-8: a new character has no Windows-1252 code.").arg(shownPath(draft_.folder, f));
         setStatus(status);
         refreshProblems();
         return true;
@@ -609,15 +624,18 @@ bool ContentWindow::save() {
 
 void ContentWindow::importFile(const QString& path) {
     if (!unitEditable()) {
-        ask(tr("Choose the unit the frames go into first (add one with Ctrl+Shift+U)."), QMessageBox::Ok, QMessageBox::Ok);
+        ask(tr("Choose the unit the frames go into first (add one with Ctrl+Shift+U)."), QMessageBox::Ok,
+            QMessageBox::Ok);
         return;
     }
     try {
         ImportDialog dialog(readImportSource(disk_, s(path)), this);
         if (!runImportDialog(0, dialog)) return;
-        const std::vector<UnitFrame> frames = framesOfRows(dialog.rows(), dialog.questionColumn(), dialog.answerColumn());
+        const std::vector<UnitFrame> frames =
+            framesOfRows(dialog.rows(), dialog.questionColumn(), dialog.answerColumn());
         const int at = static_cast<int>(currentUnit()->text.frames.size());
-        change(tr("Import %1 frames").arg(frames.size()), edits::insertFrames(draft_, place_.module, place_.unit, at, frames),
+        change(tr("Import %1 frames").arg(frames.size()),
+               edits::insertFrames(draft_, place_.module, place_.unit, at, frames),
                WindowPlace{place_.module, place_.unit, at, 1});
         setStatus(tr("Imported %1 frames from %2.").arg(frames.size()).arg(path));
     } catch (const ProgramError& e) {
@@ -642,7 +660,8 @@ void ContentWindow::exportUnit(const QString& path) {
 void ContentWindow::toggleCipher() {
     if (!folderOpen_) return;
     const bool encipher = !draft_.encrypted;
-    change(encipher ? tr("Encipher this folder") : tr("Store as plain text"), edits::setEncrypted(draft_, encipher), place_);
+    change(encipher ? tr("Encipher this folder") : tr("Store as plain text"), edits::setEncrypted(draft_, encipher),
+           place_);
     setStatus(encipher ? tr("The folder is saved enciphered; a line the cipher cannot take shows as a problem.")
                        : tr("The folder is saved as plain text."));
 }
@@ -733,7 +752,8 @@ void ContentWindow::addFrame(bool atEnd) {
     if (!unitEditable()) return;
     const int count = static_cast<int>(currentUnit()->text.frames.size());
     const int at = atEnd || place_.frame < 0 ? count : std::min(place_.frame, count);
-    change(atEnd ? tr("Add a frame") : tr("Insert a frame"), edits::insertFrames(draft_, place_.module, place_.unit, at, {UnitFrame{}}),
+    change(atEnd ? tr("Add a frame") : tr("Insert a frame"),
+           edits::insertFrames(draft_, place_.module, place_.unit, at, {UnitFrame{}}),
            WindowPlace{place_.module, place_.unit, at, 1});
     frames_->setFocus();
 }
@@ -754,7 +774,8 @@ void ContentWindow::removeFrames() {
     const std::vector<int> rows = selectedFrames();
     if (rows.empty()) return;
     ContentDraft next = draft_;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) next = edits::removeFrames(next, place_.module, place_.unit, *it, 1);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        next = edits::removeFrames(next, place_.module, place_.unit, *it, 1);
     change(tr("Remove frames"), std::move(next), WindowPlace{place_.module, place_.unit, rows.front(), place_.column});
 }
 

@@ -34,7 +34,9 @@ public:
 
     // The questions the window asks, replaceable for tests.
     enum class PathKind { OpenFolder, NewFolder, ImportFile, ExportFile };
-    std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons, QMessageBox::StandardButton)> ask;
+    std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons,
+                                              QMessageBox::StandardButton)>
+        ask;
     std::function<std::optional<QString>(const QString& label, const QString& value)> askText;
     std::function<QString(PathKind)> choosePath;
     std::function<bool(int /*rows*/, class ImportDialog&)> runImportDialog;

@@ -19,8 +19,13 @@ public:
     using Show = std::function<void(const ContentDraft&, const WindowPlace&)>;
     DraftCommand(const QString& text, ContentDraft before, ContentDraft after, WindowPlace placeBefore,
                  WindowPlace placeAfter, Show show, int mergeKey)
-        : QUndoCommand(text), before_(std::move(before)), after_(std::move(after)), placeBefore_(placeBefore),
-          placeAfter_(placeAfter), show_(std::move(show)), mergeKey_(mergeKey) {}
+        : QUndoCommand(text),
+          before_(std::move(before)),
+          after_(std::move(after)),
+          placeBefore_(placeBefore),
+          placeAfter_(placeAfter),
+          show_(std::move(show)),
+          mergeKey_(mergeKey) {}
 
     void redo() override { show_(after_, placeAfter_); }
     void undo() override { show_(before_, placeBefore_); }

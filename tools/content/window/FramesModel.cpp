@@ -60,7 +60,8 @@ Qt::ItemFlags FramesModel::flags(const QModelIndex& index) const {
 }
 
 QVariant FramesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
         case kNumber:
             return tr("No.");

@@ -56,8 +56,8 @@ ImportDialog::ImportDialog(ImportSource source, QWidget* parent) : QDialog(paren
 void ImportDialog::fill() {
     const bool header = source_.table && header_->isChecked();
     const std::size_t first = header ? 1 : 0;
-    const std::size_t shown = std::min(source_.rows.size() > first ? source_.rows.size() - first : 0,
-                                       static_cast<std::size_t>(kPreviewRows));
+    const std::size_t shown =
+        std::min(source_.rows.size() > first ? source_.rows.size() - first : 0, static_cast<std::size_t>(kPreviewRows));
     const int columns = question_->count();
     preview_->clear();
     preview_->setColumnCount(columns);
@@ -65,8 +65,9 @@ void ImportDialog::fill() {
     QStringList names;
     for (int c = 0; c < columns; ++c) {
         const auto& top = source_.rows.empty() ? std::vector<std::string>{} : source_.rows.front();
-        names << (header && static_cast<std::size_t>(c) < top.size() ? QString::fromStdString(top[static_cast<std::size_t>(c)])
-                                                                      : tr("Column %1").arg(c + 1));
+        names << (header && static_cast<std::size_t>(c) < top.size()
+                      ? QString::fromStdString(top[static_cast<std::size_t>(c)])
+                      : tr("Column %1").arg(c + 1));
     }
     preview_->setHorizontalHeaderLabels(names);
     for (int c = 0; c < columns; ++c) {
@@ -76,7 +77,8 @@ void ImportDialog::fill() {
     for (std::size_t r = 0; r < shown; ++r) {
         const auto& row = source_.rows[first + r];
         for (std::size_t c = 0; c < row.size(); ++c)
-            preview_->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(QString::fromStdString(row[c])));
+            preview_->setItem(static_cast<int>(r), static_cast<int>(c),
+                              new QTableWidgetItem(QString::fromStdString(row[c])));
     }
     preview_->resizeRowsToContents();
 }
