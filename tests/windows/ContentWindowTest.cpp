@@ -258,7 +258,7 @@ TEST_F(ContentWindowTest, AFileChangedOnTheDiskIsNoticedBeforeSaveWritesOverIt) 
     EXPECT_EQ(readFile(file), "1\r\nid\r\nq\r\nans\r\na\r\nid\r\n");
     answers = {QMessageBox::Save};
     EXPECT_TRUE(w->save());
-    EXPECT_NE(readFile(file).find("x"), std::string::npos);
+    EXPECT_NE(readFile(file).find('x'), std::string::npos);
 }
 
 TEST_F(ContentWindowTest, AFolderThatCannotBeWrittenSaysSoAndLosesNothing) {

@@ -8,12 +8,12 @@
 // with the old one. Indexes are in range (the window asks for nothing else).
 namespace edits {
 
-ContentDraft addModule(ContentDraft draft, int at, const std::string& name);
+ContentDraft addModule(ContentDraft draft, int index, const std::string& name);
 ContentDraft renameModule(ContentDraft draft, int module, const std::string& name);
 ContentDraft removeModule(ContentDraft draft, int module);
 ContentDraft moveModule(ContentDraft draft, int module, int to);
 
-ContentDraft addUnit(ContentDraft draft, int module, int at, const std::string& name);
+ContentDraft addUnit(ContentDraft draft, int module, int index, const std::string& name);
 ContentDraft renameUnit(ContentDraft draft, int module, int unit, const std::string& name);
 ContentDraft removeUnit(ContentDraft draft, int module, int unit);
 ContentDraft moveUnit(ContentDraft draft, int module, int unit, int to);
@@ -22,7 +22,7 @@ ContentDraft setAim(ContentDraft draft, int module, int unit, const std::string&
 ContentDraft setSwitches(ContentDraft draft, int module, int unit, bool norand, bool noskip);
 // column 0 the question, 1 the answer; the text's lines are the cell's lines.
 ContentDraft setCell(ContentDraft draft, int module, int unit, int frame, int column, const std::string& text);
-ContentDraft insertFrames(ContentDraft draft, int module, int unit, int at, const std::vector<UnitFrame>& frames);
+ContentDraft insertFrames(ContentDraft draft, int module, int unit, int index, const std::vector<UnitFrame>& frames);
 ContentDraft removeFrames(ContentDraft draft, int module, int unit, int first, int count);
 // Moves count frames from first so that they start at to.
 ContentDraft moveFrames(ContentDraft draft, int module, int unit, int first, int count, int to);

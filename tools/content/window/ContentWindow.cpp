@@ -62,7 +62,7 @@ QString shownPath(const std::string& folder, const std::string& path) {
 // A number in the form of the counts ("1,500").
 QString grouped(int n) {
     QString digits = QString::number(n);
-    for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, ',');
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, ',');
     return digits;
 }
 
@@ -701,8 +701,9 @@ void ContentWindow::addUnit() {
 
 void ContentWindow::renameChosen() {
     if (place_.module < 0) return;
-    const bool unit = place_.unit >= 0;
-    const std::string old = unit ? currentUnit()->name : draft_.modules[static_cast<std::size_t>(place_.module)].name;
+    const UnitDraft* chosen = currentUnit();
+    const bool unit = chosen != nullptr;
+    const std::string old = chosen ? chosen->name : draft_.modules[static_cast<std::size_t>(place_.module)].name;
     const auto name = askText(unit ? tr("New name of the unit:") : tr("New name of the module:"), q(old));
     if (!name || s(*name) == old) return;
     change(tr("Rename %1").arg(q(old)),
@@ -713,8 +714,9 @@ void ContentWindow::renameChosen() {
 
 void ContentWindow::removeChosen() {
     if (place_.module < 0) return;
-    const bool unit = place_.unit >= 0;
-    const QString name = q(unit ? currentUnit()->name : draft_.modules[static_cast<std::size_t>(place_.module)].name);
+    const UnitDraft* chosen = currentUnit();
+    const bool unit = chosen != nullptr;
+    const QString name = q(chosen ? chosen->name : draft_.modules[static_cast<std::size_t>(place_.module)].name);
     const auto answer = ask(unit ? tr("Remove the unit %1 and its frames? Save removes its file.").arg(name)
                                  : tr("Remove the module %1 with all its units? Save removes their files.").arg(name),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
