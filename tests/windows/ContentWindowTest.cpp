@@ -318,6 +318,26 @@ TEST_F(ContentWindowTest, AnEncipheredFolderOpensAndSavesEnciphered) {
     EXPECT_FALSE(w->frames()->model()->index(0, 1).data().toString().isEmpty());
 }
 
+TEST_F(ContentWindowTest, TheSideEditorChangesTheFrameAsTheTeacherTypes) {
+    const std::string folder = sample();
+    auto w = make(disk);
+    ASSERT_TRUE(w->openFolder(QString::fromStdString(folder)));
+    w->choose(WindowPlace{0, 0, 1, 1});
+    auto* answer = w->findChild<QPlainTextEdit*>("sideAnswer");
+    ASSERT_NE(answer, nullptr);
+    answer->setFocus();
+    answer->moveCursor(QTextCursor::End);
+    QTest::keyClick(answer, Qt::Key_Return);
+    QTest::keyClicks(answer, "noskip");
+    w->refreshProblems();
+    EXPECT_TRUE(w->problems()->item(0)->text().contains("would close the frame"));
+    EXPECT_TRUE(w->frames()->model()->index(1, 2).data().toString().endsWith("\nnoskip"));
+    // One undo step for the whole of it.
+    EXPECT_EQ(w->undoStack()->index(), 1);
+    w->undoStack()->undo();
+    EXPECT_FALSE(w->frames()->model()->index(1, 2).data().toString().contains("noskip"));
+}
+
 // The picture of the README: the window at 1,280 by 800 with a problem chosen.
 TEST_F(ContentWindowTest, DocImage) {
     copyFolder(VANTARO_SAMPLE "/plain", t / "lessons");

@@ -42,6 +42,8 @@
 namespace {
 
 constexpr int kMergeAim = 1;
+// Typing in one cell of the side editor: one key per frame and column.
+constexpr int kMergeCell = 16;
 constexpr int kKindRole = Qt::UserRole + 1;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
@@ -236,15 +238,26 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
         if (index.isValid()) place_.column = std::max(1, index.column());
         const UnitDraft* unit = currentUnit();
         const bool has = unit && place_.frame >= 0 && place_.frame < static_cast<int>(unit->text.frames.size());
-        question_->setPlainText(has ? q(cellText(unit->text.frames[static_cast<std::size_t>(place_.frame)].question))
-                                    : "");
-        answer_->setPlainText(has ? q(cellText(unit->text.frames[static_cast<std::size_t>(place_.frame)].answer)) : "");
+        // The editor being typed in keeps its text and cursor: the draft holds the same text.
+        const UnitFrame* frame = has ? &unit->text.frames[static_cast<std::size_t>(place_.frame)] : nullptr;
+        const QString questionText = frame ? q(cellText(frame->question)) : QString();
+        const QString answerText = frame ? q(cellText(frame->answer)) : QString();
+        if (question_->toPlainText() != questionText) question_->setPlainText(questionText);
+        if (answer_->toPlainText() != answerText) answer_->setPlainText(answerText);
         question_->setEnabled(has && unitEditable());
         answer_->setEnabled(has && unitEditable());
         sideTitle_->setText(has ? tr("Frame %1").arg(place_.frame + 1) : tr("No frame chosen"));
     });
     connect(question_, &SideEditor::committed, this, [this] { commitSideEditor(0); });
     connect(answer_, &SideEditor::committed, this, [this] { commitSideEditor(1); });
+    // Typing in the side editor changes the frame as it goes, one undo step a cell, so that the
+    // problems follow the text.
+    connect(question_, &QPlainTextEdit::textChanged, this, [this] {
+        if (question_->hasFocus()) commitSideEditor(0, true);
+    });
+    connect(answer_, &QPlainTextEdit::textChanged, this, [this] {
+        if (answer_->hasFocus()) commitSideEditor(1, true);
+    });
     connect(problems_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { goToProblem(problems_->row(item)); });
     connect(problems_, &QListWidget::itemClicked, this,
@@ -259,7 +272,11 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
     showDraft(draft_, place_);
 }
 
-ContentWindow::~ContentWindow() = default;
+ContentWindow::~ContentWindow() {
+    // The side editors lose the focus while the window goes: nothing is taken from them then.
+    disconnect(question_, nullptr, this, nullptr);
+    disconnect(answer_, nullptr, this, nullptr);
+}
 
 QAction* ContentWindow::action(const QString& objectName) const { return findChild<QAction*>(objectName); }
 
@@ -830,7 +847,7 @@ void ContentWindow::commitEdits() {
     commitSideEditor(1);
 }
 
-void ContentWindow::commitSideEditor(int column) {
+void ContentWindow::commitSideEditor(int column, bool typing) {
     if (!unitEditable()) return;
     const UnitDraft* unit = currentUnit();
     if (place_.frame < 0 || place_.frame >= static_cast<int>(unit->text.frames.size())) return;
@@ -841,5 +858,6 @@ void ContentWindow::commitSideEditor(int column) {
     if (text == cellText(column == 0 ? frame.question : frame.answer)) return;
     change(tr("Edit frame %1").arg(place_.frame + 1),
            edits::setCell(draft_, place_.module, place_.unit, place_.frame, column, text),
-           WindowPlace{place_.module, place_.unit, place_.frame, column + 1});
+           WindowPlace{place_.module, place_.unit, place_.frame, column + 1},
+           typing ? kMergeCell + 2 * place_.frame + column : 0);
 }

@@ -98,7 +98,7 @@ private:
     void cutFrames();
     void copyFrames();
     void pasteFrames();
-    void commitSideEditor(int column);
+    void commitSideEditor(int column, bool typing = false);
     void commitEdits();
 
     Disk& disk_;
