@@ -261,13 +261,17 @@ TEST(ContentDraft, NamesThatCannotBeUsedAreProblemsAndSaveRefusesThem) {
     const Snapshot before = snapshot(t / "c");
     PosixDisk disk;
     Opened o = open(disk, t / "c");
-    for (const char* name : {"../outside", "units", " blank", ""}) {
+    // The second unit's name: "Concision" is the first's.
+    for (const char* name : {"../outside", "units", " blank", "", "Concision", "concision"}) {
         SCOPED_TRACE(name);
-        const ContentDraft d = edits::renameUnit(o.draft, 0, 0, name);
+        const ContentDraft d = edits::renameUnit(o.draft, 0, 1, name);
         const DraftReport report = draftProblems(disk, d, o.origins, kKey);
         ASSERT_TRUE(report.saveBlocked());
         EXPECT_EQ(report.problems.front().place.kind, DraftPlace::Kind::Unit);
-        EXPECT_THROW(planSave(disk, d, o.origins, kKey), ProgramError);
+        EXPECT_EQ(report.problems.front().place.unit, 1);
+        if (std::string(name) != "concision") {
+            EXPECT_THROW(planSave(disk, d, o.origins, kKey), ProgramError);
+        }
     }
     // A 25th module is the check's error at its line of the list.
     ContentDraft many = o.draft;

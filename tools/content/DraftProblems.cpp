@@ -23,16 +23,35 @@ DraftProblem problemAt(const std::string& file, int line, std::string what, Draf
     return p;
 }
 
+// A name given before in the same list, or one that differs from it only in letter case or outer
+// blanks: two files of one name would be one file, and Save would keep only the last.
+std::string sameNameFault(const std::vector<std::string>& names, std::size_t i, const char* kind) {
+    for (std::size_t k = 0; k < i; ++k) {
+        if (names[k] == names[i])
+            return std::string("The ") + kind + " name " + quoted(names[i]) + " is given twice; each " + kind +
+                   " needs a name of its own.";
+        if (lookAlike(names[k], names[i]))
+            return std::string("The ") + kind + " name " + quoted(names[i]) + " differs from " + quoted(names[k]) +
+                   " only in letter case or blanks; use the same name, or one that differs more.";
+    }
+    return {};
+}
+
 void checkNames(const ContentDraft& draft, std::vector<DraftProblem>& out) {
+    std::vector<std::string> modules;
+    for (const auto& module : draft.modules) modules.push_back(module.name);
     for (std::size_t m = 0; m < draft.modules.size(); ++m) {
         const ModuleDraft& module = draft.modules[m];
         DraftPlace place{DraftPlace::Kind::Module, static_cast<int>(m)};
-        if (std::string fault = nameFault(module.name, true); !fault.empty())
-            out.push_back(problemAt(moduleListPath(draft), 0, fault, place));
+        std::string fault = nameFault(module.name, true);
+        if (fault.empty()) fault = sameNameFault(modules, m, "module");
+        if (!fault.empty()) out.push_back(problemAt(moduleListPath(draft), 0, fault, place));
+        const std::vector<std::string> units = unitListText(module);
         for (std::size_t u = 0; u < module.units.size(); ++u) {
             DraftPlace at{DraftPlace::Kind::Unit, static_cast<int>(m), static_cast<int>(u)};
-            if (std::string fault = nameFault(module.units[u]->name, false); !fault.empty())
-                out.push_back(problemAt(unitListPathOf(draft, module), 0, fault, at));
+            std::string unitFault = nameFault(units[u], false);
+            if (unitFault.empty()) unitFault = sameNameFault(units, u, "unit");
+            if (!unitFault.empty()) out.push_back(problemAt(unitListPathOf(draft, module), 0, unitFault, at));
         }
     }
 }

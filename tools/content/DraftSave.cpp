@@ -87,12 +87,21 @@ std::vector<const StoredFile*> vacatedFiles(const ContentDraft& draft, const Dra
 }
 
 SavePlan planSave(Disk& disk, const ContentDraft& draft, const DraftOrigins& origins, const std::string& key) {
+    std::set<std::string> modules;
     for (const auto& module : draft.modules) {
         if (!nameFault(module.name, true).empty() || !isSafeName(module.name))
             throw ProgramError::content(moduleListPath(draft), 0, nameFault(module.name, true));
-        for (const auto& unit : module.units)
+        if (!modules.insert(module.name).second)
+            throw ProgramError::content(moduleListPath(draft), 0,
+                                        "The module name \"" + module.name + "\" is given twice.");
+        std::set<std::string> units;
+        for (const auto& unit : module.units) {
             if (!nameFault(unit->name, false).empty())
                 throw ProgramError::content(unitListPathOf(draft, module), 0, nameFault(unit->name, false));
+            if (!units.insert(unit->name).second)
+                throw ProgramError::content(unitListPathOf(draft, module), 0,
+                                            "The unit name \"" + unit->name + "\" is given twice.");
+        }
     }
     const std::vector<DraftFile> files = draftFiles(draft, origins, key);
     SavePlan plan;
