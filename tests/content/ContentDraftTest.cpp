@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "platform/ProgramError.h"
 #include "tools/content/ContentCheck.h"
+#include "tools/content/ContentTool.h"
 #include "tools/content/DraftEdits.h"
 #include "tools/content/DraftProblems.h"
 #include "tools/content/DraftSave.h"
@@ -381,6 +382,29 @@ TEST(ContentDraft, ANewFolderMadeFromNothingChecksClean) {
     EXPECT_EQ(check.errors(), 0) << reportText(check);
     EXPECT_EQ(check.frames, 3);
     EXPECT_TRUE(planSave(disk, o.draft, o.origins, kKey).empty());
+}
+
+TEST(ContentDraft, FilesWithOtherLineEndsStayAsTheyAreUntilChanged) {
+    TempFolder t;
+    writeUnitFolder(t.path(), "10\nid\nq\nans\na\nid\n", "Words\n");
+    const Snapshot before = snapshot(t.path());
+    PosixDisk disk;
+    Opened o = open(disk, t.path());
+    EXPECT_TRUE(saved(disk, o).empty());
+    EXPECT_EQ(snapshot(t.path()), before);
+    // A changed file is written whole with the line ends of the content format.
+    o.draft = edits::setAim(o.draft, 0, 0, "12");
+    saved(disk, o);
+    EXPECT_EQ(readFile(t / "Lang/Words.txt"), "12\r\nid\r\nq\r\nans\r\na\r\nid\r\n");
+    EXPECT_EQ(readFile(t / "Lang/units.txt"), "Words\n");
+}
+
+TEST(ContentDraft, EditWithoutADisplaySaysWhatItNeeds) {
+    PosixDisk disk;
+    ToolOutput output;
+    EXPECT_EQ(runContentTool({"edit"}, disk, kKey, output), 2);
+    EXPECT_NE(output.err.find("edit opens the content window, which needs a display"), std::string::npos);
+    EXPECT_NE(contentToolUsage().find("vantaro-content [edit [FOLDER]]"), std::string::npos);
 }
 
 TEST(ContentDraft, FramesGoToTheClipboardAsTabSeparatedTextAndBack) {

@@ -338,6 +338,26 @@ TEST_F(ContentWindowTest, TheSideEditorChangesTheFrameAsTheTeacherTypes) {
     EXPECT_FALSE(w->frames()->model()->index(1, 2).data().toString().contains("noskip"));
 }
 
+TEST_F(ContentWindowTest, AFileOfAnotherProgramGoesToTheDeckReaders) {
+    const std::string folder = sample();
+    writeFile(t / "deck.kvtml", "<?xml version=\"1.0\"?><kvtml version=\"2.0\"></kvtml>\n");
+    auto w = make(disk);
+    ASSERT_TRUE(w->openFolder(QString::fromStdString(folder)));
+    w->choose(WindowPlace{0, 0, 0, 1});
+    const int rows = w->frames()->model()->rowCount();
+    bool shown = false;
+    w->runImportDialog = [&](int, ImportDialog&) {
+        shown = true;
+        return false;  // cancelled
+    };
+    w->importFile(QString::fromStdString(t / "deck.kvtml"));
+    // The readers' refusal names the file in a box, or what they read is shown; cancelled, nothing
+    // changes.
+    EXPECT_TRUE(shown || (!asked.isEmpty() && asked.back().contains("deck.kvtml")));
+    EXPECT_EQ(w->frames()->model()->rowCount(), rows);
+    EXPECT_EQ(w->undoStack()->count(), 0);
+}
+
 // The picture of the README: the window at 1,280 by 800 with a problem chosen.
 TEST_F(ContentWindowTest, DocImage) {
     copyFolder(VANTARO_SAMPLE "/plain", t / "lessons");
