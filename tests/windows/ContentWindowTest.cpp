@@ -358,6 +358,26 @@ TEST_F(ContentWindowTest, AFileOfAnotherProgramGoesToTheDeckReaders) {
     EXPECT_EQ(w->undoStack()->count(), 0);
 }
 
+TEST_F(ContentWindowTest, TheProblemsFollowACellAsItIsTyped) {
+    const std::string folder = sample();
+    auto w = make(disk);
+    ASSERT_TRUE(w->openFolder(QString::fromStdString(folder)));
+    w->choose(WindowPlace{0, 0, 1, 2});
+    w->frames()->setFocus();
+    QTest::keyClick(w->frames(), Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QPlainTextEdit*>(editor), nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "id");
+    w->refreshProblems();
+    ASSERT_GT(w->problems()->count(), 0);
+    EXPECT_TRUE(w->problems()->item(0)->text().contains("would close the frame"));
+    EXPECT_EQ(w->undoStack()->count(), 0);  // nothing taken yet
+    QTest::keyClick(editor, Qt::Key_Escape);
+    w->refreshProblems();
+    EXPECT_EQ(w->problems()->count(), 0);
+}
+
 // The picture of the README: the window at 1,280 by 800 with a problem chosen.
 TEST_F(ContentWindowTest, DocImage) {
     copyFolder(VANTARO_SAMPLE "/plain", t / "lessons");

@@ -6,6 +6,10 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     auto* editor = new QPlainTextEdit(parent);
     editor->setTabChangesFocus(true);
     editor->setAccessibleName(index.column() == 1 ? tr("Question") : tr("Answer"));
+    const QPersistentModelIndex at(index);
+    connect(editor, &QPlainTextEdit::textChanged, this, [this, editor, at] {
+        if (at.isValid() && editor->hasFocus()) emit typing(at, editor->toPlainText());
+    });
     return editor;
 }
 

@@ -13,6 +13,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+signals:
+    // The text of a cell being typed, before it is taken: the problems follow it.
+    void typing(const QModelIndex& index, const QString& text) const;
 };
 
 // The side editor of a cell: the text is taken when the focus leaves it or on Ctrl+Return.

@@ -129,7 +129,20 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
     frames_->setObjectName("frames");
     frames_->setAccessibleName(tr("Frames"));
     frames_->setModel(model_);
-    frames_->setItemDelegate(new CellDelegate(frames_));
+    auto* delegate = new CellDelegate(frames_);
+    frames_->setItemDelegate(delegate);
+    // A cell being typed in is checked as it stands, before Tab takes it.
+    connect(delegate, &CellDelegate::typing, this, [this](const QModelIndex& index, const QString& text) {
+        if (!unitEditable() || index.column() < FramesModel::kQuestion) return;
+        typed_ = edits::setCell(draft_, place_.module, place_.unit, index.row(), index.column() - 1, s(text));
+        scheduleProblems();
+    });
+    // Escape leaves the cell as it was, and the problems with it.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (!typed_) return;
+        typed_.reset();
+        scheduleProblems();
+    });
     frames_->setSelectionBehavior(QAbstractItemView::SelectItems);
     frames_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
@@ -389,6 +402,7 @@ void ContentWindow::change(const QString& text, ContentDraft next, WindowPlace a
 }
 
 void ContentWindow::showDraft(const ContentDraft& draft, const WindowPlace& place) {
+    typed_.reset();
     draft_ = draft;
     place_ = place;
     fillTree();
@@ -469,7 +483,7 @@ void ContentWindow::refreshProblems() {
         return;
     }
     try {
-        report_ = draftProblems(disk_, draft_, origins_, key_);
+        report_ = draftProblems(disk_, typed_ ? *typed_ : draft_, origins_, key_);
     } catch (const ProgramError& e) {
         report_ = {};
         problems_->addItem(tr("The folder cannot be checked: %1").arg(describe(e)));

@@ -104,6 +104,7 @@ private:
     Disk& disk_;
     std::string key_;
     ContentDraft draft_;
+    std::optional<ContentDraft> typed_;  // the draft with a cell being typed, not yet taken
     DraftOrigins origins_;
     DraftReport report_;
     WindowPlace place_;
