@@ -439,6 +439,8 @@ void ContentWindow::fillUnit() {
     if (unit)
         shared = draft_.modules[static_cast<std::size_t>(place_.module)].units[static_cast<std::size_t>(place_.unit)];
     const bool editable = unit && !unit->unreadable;
+    const bool sameRows = model_->unit() && shared && model_->unit()->id == shared->id &&
+                          model_->rowCount() == static_cast<int>(shared->text.frames.size());
     model_->show(shared, editable);
     if (aim_->text() != (unit ? q(unit->text.aim) : QString())) aim_->setText(unit ? q(unit->text.aim) : QString());
     aim_->setEnabled(editable);
@@ -456,7 +458,18 @@ void ContentWindow::fillUnit() {
     } else {
         counts_->setText(place_.module >= 0 ? tr("Choose a unit of the module, or add one.") : QString());
     }
-    frames_->resizeRowsToContents();
+    // A whole unit of 1,500 frames is measured when it is shown; while it is edited, the frame
+    // that changed.
+    if (sameRows && place_.frame >= 0 && place_.frame < model_->rowCount()) {
+        // The frames chosen and their neighbours: a move changes the row it passes.
+        std::vector<int> rows = selectedFrames();
+        rows.push_back(place_.frame);
+        const int first = std::max(0, *std::min_element(rows.begin(), rows.end()) - 1);
+        const int last = std::min(model_->rowCount() - 1, *std::max_element(rows.begin(), rows.end()) + 1);
+        for (int r = first; r <= last; ++r) frames_->resizeRowToContents(r);
+    } else {
+        frames_->resizeRowsToContents();
+    }
     const int rows = model_->rowCount();
     filling_ = false;
     if (rows > 0) {
