@@ -296,6 +296,7 @@ std::string contentToolUsage() {
            "       vantaro-content export FOLDER --module NAME --unit NAME [--format tsv|csv] [--header] [-o FILE]\n"
            "       vantaro-content encrypt FOLDER\n"
            "       vantaro-content decrypt FOLDER\n"
+           "       vantaro-content [edit [FOLDER]]\n"
            "       vantaro-content --help | --version\n";
 }
 
@@ -327,6 +328,10 @@ std::string contentToolHelp() {
            "                    vantaro-content encrypt ~/lessons\n"
            "  decrypt FOLDER  Deciphers an enciphered content folder back to .txt files.\n"
            "                    vantaro-content decrypt ~/lessons\n"
+           "  edit [FOLDER]   Opens the content window on the folder (no command at all opens it\n"
+           "                  empty): modules, units and frames edited, checked as you type and\n"
+           "                  saved file by file. Needs a display.\n"
+           "                    vantaro-content edit ~/lessons\n"
            "\n"
            "Options:\n"
            "  --module NAME, --unit NAME  the module and the unit, as the lists name them\n"
@@ -370,6 +375,7 @@ int runCommand(const std::vector<std::string>& arguments, Disk& disk, const std:
         if (command == "export") return runExport(arguments, disk, key, output, table);
         if (command == "encrypt") return runCipher(arguments, disk, key, output, CipherDirection::Encipher);
         if (command == "decrypt") return runCipher(arguments, disk, key, output, CipherDirection::Decipher);
+        if (command == "edit") throw UsageError{"edit opens the content window, which needs a display (none is set)."};
         throw UsageError{"unknown command " + command + "."};
     } catch (const UsageError& e) {
         output.err += std::string(kName) + ": " + e.what + "\n" + contentToolUsage();
