@@ -293,7 +293,7 @@ for way in same linked; do
     cmp -s "$folder/data/user.txt" <(printf 'Ann\r\n 1 \r\n') || fail "the first program's user file is $(od -c "$folder/data/user.txt" | head -2)"
     [ "$(grep -c '' "$folder/data/record.txt")" = 1 ] || fail "record.txt holds $(grep -c '' "$folder/data/record.txt") lines"
     [ "$(tail -c 2 "$folder/data/record.txt" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the record line is torn"
-    [ "$(ls -A "$folder/data" | sort | tr '\n' ' ')" = "record.enc record.txt user.txt " ] ||
+    [ "$(ls -A "$folder/data" | sort | tr '\n' ' ')" = "frames.txt record.enc record.txt user.txt " ] ||
         fail "the data folder holds: $(ls -A "$folder/data" | tr '\n' ' ')"
     click_twips "$summary" 1073 5760 1935 735
     wait_end "$first"
