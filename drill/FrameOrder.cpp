@@ -6,9 +6,7 @@
 
 #include "platform/Random.h"
 
-int passLength(const DrillState& d) {
-    return d.only.empty() ? d.framecount : static_cast<int>(d.only.size());
-}
+int passLength(const DrillState& d) { return d.only.empty() ? d.framecount : static_cast<int>(d.only.size()); }
 
 void shuffleframes(DrillState& d, Random& random) {
     if (!d.only.empty()) {

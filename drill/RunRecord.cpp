@@ -38,6 +38,6 @@ void writerecord(Module1& m, const DateTime& when) {
     if (!runFigures(m.s).timed) return;
     DiskErrorPolicy policy(m.sys.boxes, m.sys.end, kDiskBox, kUnexpectedBox);
     appendRecord(
-        m.sys.disk, m.dataPath(kRecordFile), m.dataPath(kEncipheredRecordFile),
-        [&] { return recordLine(m, when); }, m.sys.cipherkey, policy);
+        m.sys.disk, m.dataPath(kRecordFile), m.dataPath(kEncipheredRecordFile), [&] { return recordLine(m, when); },
+        m.sys.cipherkey, policy);
 }

@@ -492,8 +492,8 @@ namespace {
 
 // The fingerprints of the fixture's frames: FNV-1a 32 over "question\nanswer\n".
 const std::map<std::string, std::string> kPrints = {
-    {"Order 1", "ccc30f64"}, {"Order 2", "770d5b2c"}, {"Order 3", "05d5c7c4"}, {"Commas 1", "0b1c9595"},
-    {"Commas 3", "af89120c"}, {"Single 1", "00672ad2"},
+    {"Order 1", "ccc30f64"},  {"Order 2", "770d5b2c"},  {"Order 3", "05d5c7c4"},
+    {"Commas 1", "0b1c9595"}, {"Commas 3", "af89120c"}, {"Single 1", "00672ad2"},
 };
 
 // "Order 1 R 1200 300" as the frame log writes it for a run on the rig's day.
@@ -526,23 +526,63 @@ TEST(DrillRunFrameLog, EachMarkedFrameLeavesALineWithItsTimes) {
         std::string box;
     };
     const Run runs[] = {
-        {"Right and Wrong with their times", Order, -1, "+1200 A +300 R +2000 A +450 W +10 S",
-         {"1 R 1200 300", "2 W 2000 450"}, "summary", ""},
-        {"a step back counts once, with its last mark and the times of its last showing", Order, -1,
-         "+1000 A +100 W +500 P +700 A +200 R +300 A +50 R S", {"1 R 700 200", "2 R 300 50"}, "summary", ""},
-        {"Previous on an answer not marked yet leaves no line of it", Order, -1, "+100 A +100 R +100 A +100 P S",
-         {"1 R 100 100"}, "summary", ""},
-        {"Remove at the question and at the answer", Order, -1, "+400 X +1000 A +250 X S",
-         {"1 X 400 0", "2 X 1000 250"}, "summary", ""},
-        {"Stop on an answer shown leaves that frame out", Order, -1, "+100 A +100 R +100 A S", {"1 R 100 100"},
-         "summary", ""},
-        {"each pass through the deck counts anew", Order, -1, "+1 A +1 R +2 A +2 R +3 A +3 R +4 A +4 W S",
-         {"1 R 1 1", "2 R 2 2", "3 R 3 3", "1 W 4 4"}, "summary", ""},
-        {"the time limit ends the run with the frame on screen unmarked", Order, 2, "+500 A +500 R +600 A T2",
-         {"1 R 500 500"}, "summary", ""},
+        {"Right and Wrong with their times",
+         Order,
+         -1,
+         "+1200 A +300 R +2000 A +450 W +10 S",
+         {"1 R 1200 300", "2 W 2000 450"},
+         "summary",
+         ""},
+        {"a step back counts once, with its last mark and the times of its last showing",
+         Order,
+         -1,
+         "+1000 A +100 W +500 P +700 A +200 R +300 A +50 R S",
+         {"1 R 700 200", "2 R 300 50"},
+         "summary",
+         ""},
+        {"Previous on an answer not marked yet leaves no line of it",
+         Order,
+         -1,
+         "+100 A +100 R +100 A +100 P S",
+         {"1 R 100 100"},
+         "summary",
+         ""},
+        {"Remove at the question and at the answer",
+         Order,
+         -1,
+         "+400 X +1000 A +250 X S",
+         {"1 X 400 0", "2 X 1000 250"},
+         "summary",
+         ""},
+        {"Stop on an answer shown leaves that frame out",
+         Order,
+         -1,
+         "+100 A +100 R +100 A S",
+         {"1 R 100 100"},
+         "summary",
+         ""},
+        {"each pass through the deck counts anew",
+         Order,
+         -1,
+         "+1 A +1 R +2 A +2 R +3 A +3 R +4 A +4 W S",
+         {"1 R 1 1", "2 R 2 2", "3 R 3 3", "1 W 4 4"},
+         "summary",
+         ""},
+        {"the time limit ends the run with the frame on screen unmarked",
+         Order,
+         2,
+         "+500 A +500 R +600 A T2",
+         {"1 R 500 500"},
+         "summary",
+         ""},
         {"removing the last frame left", Single, -1, "+300 A +200 X", {"1 X 300 200"}, "summary", kNoneRemaining},
-        {"a mark before a late tick counts, the frame after it not", Order, 60, "+59900 A +200 R +5 F",
-         {"1 R 59900 200"}, "summary", ""},
+        {"a mark before a late tick counts, the frame after it not",
+         Order,
+         60,
+         "+59900 A +200 R +5 F",
+         {"1 R 59900 200"},
+         "summary",
+         ""},
         {"no frame marked, no line", Order, -1, "+100 A T5 S", {}, "summary", ""},
         {"a run not ended writes nothing yet", Order, -1, "+100 A +100 R", {}, "drill: Frame one [Answer] timer", ""},
     };
@@ -574,7 +614,8 @@ TEST(DrillRunFrameLog, TheLinesOfARunGoInOneWriteBesideTheRecordLineAtTheSameMom
     // A second run appends.
     ASSERT_TRUE(rig.start(Order));
     rig.play("A R S");
-    EXPECT_EQ(rig.frameLog().substr(rig.frameLog().rfind("2008")), "2008-01-02\t03:04:05\tGrammar\tOrder\tT\t1\tccc30f64\tR\t0\t0\r\n");
+    EXPECT_EQ(rig.frameLog().substr(rig.frameLog().rfind("2008")),
+              "2008-01-02\t03:04:05\tGrammar\tOrder\tT\t1\tccc30f64\tR\t0\t0\r\n");
 }
 
 // A box of the removal list holds the times as it holds the run's clock: Remove's own times are

@@ -99,7 +99,9 @@ TEST(FrameLogAppend, ALinkOrAPipeAtTheFrameLogIsMetAsAtTheRecordLog) {
     };
     const Plant plants[] = {
         {"a link to a file outside",
-         [](const std::string& at, const std::string& outside) { ASSERT_EQ(::symlink(outside.c_str(), at.c_str()), 0); }},
+         [](const std::string& at, const std::string& outside) {
+             ASSERT_EQ(::symlink(outside.c_str(), at.c_str()), 0);
+         }},
         {"a named pipe", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
     };
     for (const Plant& plant : plants) {

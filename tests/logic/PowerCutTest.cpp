@@ -8,8 +8,8 @@
 
 #include "core/Identification.h"
 #include "core/ModuleScreen.h"
-#include "drill/RemovedFrames.h"
 #include "drill/FrameLines.h"
+#include "drill/RemovedFrames.h"
 #include "drill/RunRecord.h"
 #include "files/LineCipher.h"
 #include "files/ModuleList.h"
@@ -76,7 +76,8 @@ struct Session : TempDir, Recorded, DoublesOn<> {
     }
 };
 
-const powercut::Files kFiles{{"/data/user.txt"}, {"/data/GrammarUnit 1.skp", "/data/record.txt", "/data/record.enc", "/data/frames.txt"}};
+const powercut::Files kFiles{{"/data/user.txt"},
+                             {"/data/GrammarUnit 1.skp", "/data/record.txt", "/data/record.enc", "/data/frames.txt"}};
 
 // The next start on a tree the disk held: the learner greeted, no error, nothing left over.
 std::string startAgain(const sweep::Snapshot& tree) {
