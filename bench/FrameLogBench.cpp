@@ -33,8 +33,8 @@ struct FrameLogWorld : TempDir, PlainWorld {
             line.frame = i % 120 + 1;
             line.fingerprint = 0x9e3779b9u * static_cast<std::uint32_t>(i + 1);
             line.mark = i % 14 == 0 ? FrameMark::Wrong : FrameMark::Right;
-            line.answerMs = 2000 + 37 * i;
-            line.markMs = 400 + 11 * i;
+            line.answerMs = 2000 + 37LL * i;
+            line.markMs = 400 + 11LL * i;
             run.push_back(line);
         }
         // The old log: a run's lines over and over, to the size asked for.

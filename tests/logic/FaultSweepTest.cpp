@@ -232,8 +232,8 @@ Procedure writeFrameLog() {
             line.frame = frame;
             line.fingerprint = 0x1234abcdu + static_cast<std::uint32_t>(frame);
             line.mark = frame == 3 ? FrameMark::Wrong : FrameMark::Right;
-            line.answerMs = 1000 * frame;
-            line.markMs = 10 * frame;
+            line.answerMs = 1000LL * frame;
+            line.markMs = 10LL * frame;
             lines.push_back(line);
         }
         writeframes(w.m, lines);
