@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Error practice on the built program, on a private X server: a timing with three frames marked
 # wrong, Drill Errors on its summary, exactly those three frames, no record line for the practice,
-# their P lines in the frame log, and Drill Errors again for the frame still wrong. From the first
-# frame on, by keyboard alone.
+# their P lines in the frame log, and Drill Errors again for the frame still wrong. From the folder
+# chooser on, by keyboard alone.
 #
 #   xvfb-error-practice.sh VANTARO SOURCE_DIR [SCREENSHOT_DIR]
 set -euo pipefail
@@ -37,10 +37,17 @@ choose_folder "$datafolder"
 answer_box 'Vantaro' ""
 answer_box 'Pellwick' "Ann"
 wait_gone 'Pellwick'
+# The module screen's first button has the focus: Space. On the practice screen, past the four
+# time limits and the minutes box to the first unit: Space.
 form1=$(wait_window 'Vantaro')
-click_twips "$form1" 840 2760 1215 495
+focus "$form1"
+sleep 0.3
+xdotool key --clearmodifiers space
 form2=$(wait_window 'Practice')
-click_twips "$form2" 480 3240 1335 495
+focus "$form2"
+sleep 0.3
+xdotool key --clearmodifiers Tab Tab Tab Tab Tab
+xdotool key --clearmodifiers space
 
 # Whether the drill window shows a text among its parts, read over the accessibility bus.
 shows() { desktop dump Fluency | grep -qF "$1"; }
