@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "drill/FrameLines.h"
+#include "drill/RunFrames.h"
 #include "drill/RunRecord.h"
 #include "files/FrameTable.h"
 #include "tests/support/TestWorld.h"
@@ -134,4 +135,30 @@ TEST(FrameLogAppend, ALinkOrAPipeAtTheFrameLogIsMetAsAtTheRecordLog) {
         EXPECT_EQ(seen[0], seen[1]);
     }
     ::alarm(0);
+}
+
+// Whole milliseconds of the steady clock, rounded down, from each showing's own moments.
+TEST(RunFrames, TimesAreWholeMillisecondsOfEachShowing) {
+    using namespace std::chrono_literals;
+    RunFrames frames;
+    frames.shown(0, 0, 4, 400us);
+    frames.answered(1999999ns);  // 1.599999 ms after the question
+    frames.answered(5s);         // a second Answer changes nothing
+    frames.marked(FrameMark::Wrong, 2s);
+    frames.shown(0, 1, 2, 2s);
+    frames.marked(FrameMark::Removed, 2s + 7ms);  // removed at its question
+    frames.marked(FrameMark::Right, 3s);          // nothing on screen to mark
+    frames.shown(0, 0, 4, 10s);                   // Previous back onto the first place
+    frames.answered(10s + 1ms);
+    frames.marked(FrameMark::Right, 10s + 3ms);
+    frames.shown(1, 0, 4, 11s);  // the next pass
+    frames.answered(11s + 5ms);
+    frames.marked(FrameMark::Wrong, 11s + 6ms);
+    EXPECT_EQ(frames.frames(),
+              (std::vector<MarkedFrame>{
+                  {4, FrameMark::Right, 1, 2}, {2, FrameMark::Removed, 7, 0}, {4, FrameMark::Wrong, 5, 1}}));
+    EXPECT_EQ(frames.wrongFrames(), std::vector<int>{4});
+    EXPECT_EQ(frames.stillWrongFrames(), std::vector<int>{4});
+    frames.clear();
+    EXPECT_TRUE(frames.frames().empty());
 }
