@@ -26,8 +26,9 @@ protected:
 };
 
 std::string whyNotRead(const ProgramError& e) {
+    // A content error says its line itself; a disk error gets it only from the reader.
     std::string s = e.description();
-    if (e.line() > 0) s += " (line " + std::to_string(e.line()) + ")";
+    if (!e.isContentError() && e.line() > 0) s += " (line " + std::to_string(e.line()) + ")";
     return s;
 }
 
@@ -142,10 +143,10 @@ std::vector<FrameRow> frameRows(const UnitFrames& frames, const UnitQuestions& q
         row.timings = h.timings;
         row.practice = h.practice;
         row.wrong = h.timings - h.rightTimings;
-        if (h.timings)
-            row.rightPercent = 100.0 * static_cast<double>(h.rightTimings) / static_cast<double>(h.timings);
+        if (h.timings) row.rightPercent = 100.0 * static_cast<double>(h.rightTimings) / static_cast<double>(h.timings);
         row.medianMs = medianAnswerMs(h);
-        for (const auto& t : h.lastTimings(3)) row.lastMarks += std::string(row.lastMarks.empty() ? "" : " ") + char(t.mark);
+        for (const auto& t : h.lastTimings(3))
+            row.lastMarks += std::string(row.lastMarks.empty() ? "" : " ") + char(t.mark);
         row.fluent = isFluent(h, ms);
         if (!h.changedOn.empty())
             row.note = "text changed " + h.changedOn + ": counted afresh (" +
@@ -201,8 +202,8 @@ FrameReport loadFrameTable(const std::string& learnerFolder, const std::string& 
 }
 
 const std::vector<std::string>& frameColumns() {
-    static const std::vector<std::string> columns{
-        "Frame", "Question", "Timings", "Practice", "Wrong", "Right %", "Median s (last 5)", "Last marks", "Fluent", "Note"};
+    static const std::vector<std::string> columns{"Frame",   "Question",          "Timings",    "Practice", "Wrong",
+                                                  "Right %", "Median s (last 5)", "Last marks", "Fluent",   "Note"};
     return columns;
 }
 
@@ -226,7 +227,7 @@ std::string frameTableSummary(const FrameReport& table) {
     if (table.changed)
         s += " " + counted(table.changed, "frame", "frames") + " changed " + (table.changed == 1 ? "its" : "their") +
              " text: counted afresh from then.";
-    if (!table.contentNote.empty()) s += " Note: " + table.contentNote + ".";
+    if (!table.contentNote.empty()) s += " Note: " + table.contentNote + (table.contentNote.back() == '.' ? "" : ".");
     if (!table.log) s += " No frame log read (" + table.logPath + ").";
     else s += " " + frameLogStatus(*table.log) + ".";
     return s;

@@ -86,10 +86,10 @@ UnitQuestions questionsOf(Disk& disk, const ContentInfo& content, const std::str
 struct FrameReport {
     std::string module, unit;
     double frameMs = kFrameMsWithoutAim;
-    std::optional<double> aim;  // the unit's aim rate, when it has one
-    std::string contentNote;    // why the questions are not shown, when they are not
-    std::vector<FrameRow> rows;  // hardest first
-    std::size_t changed = 0;     // frames whose text changed
+    std::optional<double> aim;          // the unit's aim rate, when it has one
+    std::string contentNote;            // why the questions are not shown, when they are not
+    std::vector<FrameRow> rows;         // hardest first
+    std::size_t changed = 0;            // frames whose text changed
     std::optional<FrameLogCounts> log;  // nothing: the frame log could not be read
     std::string logPath;
 };
@@ -104,9 +104,9 @@ bool harderFirst(const FrameRow& a, const FrameRow& b);
 // The table of one unit: the frame log of the learner's folder read through, the content (when
 // given) for the aim and the questions.
 FrameReport loadFrameTable(Disk& disk, const std::string& learnerFolder, const std::string& module,
-                          const std::string& unit, const std::optional<ContentInfo>& content, const std::string& key);
+                           const std::string& unit, const std::optional<ContentInfo>& content, const std::string& key);
 FrameReport loadFrameTable(const std::string& learnerFolder, const std::string& module, const std::string& unit,
-                          const std::optional<ContentInfo>& content, const std::string& key);
+                           const std::optional<ContentInfo>& content, const std::string& key);
 
 // The columns and a row's cells as the window and the CSV show them.
 const std::vector<std::string>& frameColumns();

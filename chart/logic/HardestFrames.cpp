@@ -111,9 +111,8 @@ HardestFrames loadHardestFrames(const std::vector<LearnerFolder>& folders, const
     // The questions of the listed units, each unit file read once.
     PosixDisk disk;
     for (auto first = table.rows.begin(); first != table.rows.end();) {
-        auto end = std::find_if(first, table.rows.end(), [&](const HardFrame& f) {
-            return f.module != first->module || f.unit != first->unit;
-        });
+        auto end = std::find_if(first, table.rows.end(),
+                                [&](const HardFrame& f) { return f.module != first->module || f.unit != first->unit; });
         UnitQuestions q;
         if (content) q = questionsOf(disk, *content, first->module, first->unit, key);
         for (auto it = first; it != end; ++it) {
@@ -134,7 +133,7 @@ HardestFrames loadHardestFrames(const std::string& classFolder, const std::optio
 }
 
 const std::vector<std::string>& hardestColumns() {
-    static const std::vector<std::string> columns{"Module", "Unit",  "Rank",     "Frame",
+    static const std::vector<std::string> columns{"Module",   "Unit",  "Rank",     "Frame",
                                                   "Question", "Wrong", "Learners", "Fingerprint"};
     return columns;
 }
@@ -143,8 +142,14 @@ std::vector<std::string> hardestCells(const HardFrame& row) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string print(8, '0');
     for (int i = 0; i < 8; ++i) print[static_cast<std::size_t>(7 - i)] = kHex[(row.fingerprint >> (4 * i)) & 0xF];
-    return {row.module, row.unit, std::to_string(row.rank), std::to_string(row.frame), row.question, std::to_string(row.wrong),
-            std::to_string(row.learners), print};
+    return {row.module,
+            row.unit,
+            std::to_string(row.rank),
+            std::to_string(row.frame),
+            row.question,
+            std::to_string(row.wrong),
+            std::to_string(row.learners),
+            print};
 }
 
 std::string hardestCsv(const HardestFrames& table) {

@@ -51,8 +51,8 @@ struct HardFrame {
     std::string module, unit;
     int frame = 0;
     std::uint32_t fingerprint = 0;
-    std::size_t rank = 0;  // 1 for its unit's hardest
-    std::string question;  // its first line, or why there is none
+    std::size_t rank = 0;      // 1 for its unit's hardest
+    std::string question;      // its first line, or why there is none
     std::size_t wrong = 0;     // across the class
     std::size_t learners = 0;  // who marked it wrong at least once
 };
