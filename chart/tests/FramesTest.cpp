@@ -62,7 +62,9 @@ TEST(FrameLogLine, ReadsEveryField) {
 TEST(FrameLogLine, NamesReadByTheTextRuleOfTheLine) {
     std::vector<std::string> f = validFields();
     f[2] = "G\xE9ographie";  // Windows-1252
-    f[3] = "Fl\xFC" "sse";
+    f[3] =
+        "Fl\xFC"
+        "sse";
     auto cp1252 = parseFrameLogLine(tabbed(f));
     ASSERT_TRUE(cp1252);
     EXPECT_EQ(cp1252->module, "G\xC3\xA9ographie");
@@ -80,12 +82,16 @@ TEST(FrameLogLine, RefusesWhatTheWriterNeverWrites) {
         std::string value;
     };
     const std::vector<Case> cases = {
-        {0, "2026-02-30"}, {0, "2026-13-01"}, {0, "26-12-01"},  {0, "2026/12/01"}, {1, "24:00:00"},
-        {1, "09:60:00"},   {1, "9:05:00"},    {2, ""},          {3, ""},           {4, "X"},
-        {4, "t"},          {4, "TT"},         {5, "0"},         {5, "-1"},         {5, "+1"},
-        {5, "1a"},         {5, ""},           {5, "99999999999"}, {6, "00ff10a"},  {6, "00ff10aB0"},
-        {6, "00fg10ab"},   {6, "-0ff10ab"},   {7, "r"},         {7, "RW"},         {7, ""},
-        {8, "-5"},         {8, " 5"},         {8, "5.0"},       {9, ""},           {9, "99999999999999999999"},
+        {0, "2026-02-30"}, {0, "2026-13-01"}, {0, "26-12-01"},
+        {0, "2026/12/01"}, {1, "24:00:00"},   {1, "09:60:00"},
+        {1, "9:05:00"},    {2, ""},           {3, ""},
+        {4, "X"},          {4, "t"},          {4, "TT"},
+        {5, "0"},          {5, "-1"},         {5, "+1"},
+        {5, "1a"},         {5, ""},           {5, "99999999999"},
+        {6, "00ff10a"},    {6, "00ff10aB0"},  {6, "00fg10ab"},
+        {6, "-0ff10ab"},   {7, "r"},          {7, "RW"},
+        {7, ""},           {8, "-5"},         {8, " 5"},
+        {8, "5.0"},        {9, ""},           {9, "99999999999999999999"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> f = validFields();
@@ -222,10 +228,7 @@ TEST(FrameTable, MedianOfTheLastFiveTimings) {
         std::optional<double> median;
     };
     const std::vector<Case> cases = {
-        {{}, std::nullopt},
-        {{700}, 700},
-        {{700, 300}, 500},
-        {{5, 1, 3}, 3},
+        {{}, std::nullopt},          {{700}, 700}, {{700, 300}, 500}, {{5, 1, 3}, 3},
         {{9000, 1, 2, 3, 4, 5}, 3},  // the 9000 is older than the last five
         {{1, 2, 3, 4, 100, 200}, 4},
     };
@@ -270,8 +273,8 @@ TEST(FrameTable, HardestFirstThenEveryTie) {
         r.medianMs = median;
         return r;
     };
-    std::vector<FrameRow> rows = {row(1, true, 9, 9000),      row(2, false, 0, std::nullopt), row(3, false, 2, 100),
-                                  row(4, false, 2, 5000),     row(5, false, 0, 10),           row(6, false, 2, 5000),
+    std::vector<FrameRow> rows = {row(1, true, 9, 9000),        row(2, false, 0, std::nullopt), row(3, false, 2, 100),
+                                  row(4, false, 2, 5000),       row(5, false, 0, 10),           row(6, false, 2, 5000),
                                   row(7, true, 0, std::nullopt)};
     std::sort(rows.begin(), rows.end(), harderFirst);
     std::vector<int> order;
@@ -290,7 +293,8 @@ TEST(FrameTable, WithoutTheUnitFileTheTableSaysSo) {
     ASSERT_EQ(absent.rows.size(), 1u);
     EXPECT_EQ(absent.rows[0].question, "(unit file not read)");
     EXPECT_EQ(absent.rows[0].wrong, 1u);
-    EXPECT_NE(absent.contentNote.find("the unit file " + t.path() + "/content/Maths/Add.txt was not read: The unit file does not exist."),
+    EXPECT_NE(absent.contentNote.find("the unit file " + t.path() +
+                                      "/content/Maths/Add.txt was not read: The unit file does not exist."),
               std::string::npos)
         << absent.contentNote;
     EXPECT_EQ(absent.frameMs, 3000);
