@@ -73,8 +73,8 @@ ExpectedCounts writeClass(const std::string& folder, int learners) {
                     const bool practice = next(5) == 0;
                     const bool removed = !wrong && next(20) == 0;
                     const char* mark = removed ? "X" : wrong ? "W" : "R";
-                    lines.push_back(isoDate(day) + "\t10:00:00\tMaths\t" + unit + "\t" + (practice ? "P" : "T") +
-                                    "\t" + std::to_string(frame) + "\t" + hex8(print) + "\t" + mark + "\t1500\t300");
+                    lines.push_back(isoDate(day) + "\t10:00:00\tMaths\t" + unit + "\t" + (practice ? "P" : "T") + "\t" +
+                                    std::to_string(frame) + "\t" + hex8(print) + "\t" + mark + "\t1500\t300");
                     if (wrong && !practice && day >= last - 13) {
                         Expected& e = expected[{unit, frame, print}];
                         ++e.wrong;
@@ -173,10 +173,10 @@ TEST(HardestFrames, GeneratedClassGivesEachUnitsTenMostMissed) {
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "Module,Unit,Rank,Frame,Question,Wrong,Learners,Fingerprint");
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), static_cast<std::ptrdiff_t>(1 + wanted.size()));
     const HardFrame& top = table.rows[0];
-    EXPECT_NE(csv.find("\r\nMaths,Add,1," + std::to_string(top.frame) + ",(no content folder)," +
-                       std::to_string(top.wrong) + "," + std::to_string(top.learners) + "," + hex8(top.fingerprint) +
-                       "\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        csv.find("\r\nMaths,Add,1," + std::to_string(top.frame) + ",(no content folder)," + std::to_string(top.wrong) +
+                 "," + std::to_string(top.learners) + "," + hex8(top.fingerprint) + "\r\n"),
+        std::string::npos)
         << csv;
     EXPECT_EQ(hardestStatus(table),
               "6 learners' frame logs read, the last 14 days of each; 1 folder without one; 6 lines skipped (not a "
