@@ -80,8 +80,7 @@ TEST(FrameWindow, TheChartOpensItsUnitsFrameTableHardestFirstAndSortable) {
     EXPECT_EQ(column(view, median), (QStringList{"2.25", "2.4", "3", ""}));
     trigger(*window, "sortBy_6");  // again: the other way
     EXPECT_EQ(column(view, median), (QStringList{"", "3", "2.4", "2.25"}));
-    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("sortBy_6"))->shortcut(),
-              QKeySequence(Qt::CTRL | Qt::Key_7));
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("sortBy_6"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_7));
     trigger(*window, "sortBy_1");  // by the question
     EXPECT_EQ(column(view, 1), (QStringList{"2 + 3", "4 + 4", "6 + 1", "=1+1"}));
     trigger(*window, "sortHardest");
