@@ -59,10 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         requireSound(l);
         auto again = parseFrameLogLine(madeAgain(l));
         require(again.has_value(), "a line made again of its fields reads");
-        require(again->date == l.date && again->time == l.time && again->module == l.module &&
-                    again->unit == l.unit && again->kind == l.kind && again->frame == l.frame &&
-                    again->fingerprint == l.fingerprint && again->mark == l.mark && again->answerMs == l.answerMs &&
-                    again->markMs == l.markMs,
+        require(again->date == l.date && again->time == l.time && again->module == l.module && again->unit == l.unit &&
+                    again->kind == l.kind && again->frame == l.frame && again->fingerprint == l.fingerprint &&
+                    again->mark == l.mark && again->answerMs == l.answerMs && again->markMs == l.markMs,
                 "a line made again of its fields reads the same");
         if (!unitChosen) {
             unit = chart::UnitFrames(l.module, l.unit);  // the unit of the first line

@@ -36,10 +36,10 @@ std::size_t writeFrameLog(const std::string& path, std::size_t bytes) {
                 seed = seed * 1103515245u + 12345u;
                 const bool wrong = (seed >> 16) % 6 == 0;
                 if (kind == 'P' && !wrong) continue;
-                const int n =
-                    std::snprintf(line, sizeof line, "%s\t%02d:%02d:00\tMaths\tFacts-%02d\t%c\t%d\t%08x\t%c\t%u\t%u\r\n",
-                                  date.c_str(), 8 + run % 4, run % 60, unit, kind, frame, 0x1000u + frame * 7919u,
-                                  wrong ? 'W' : 'R', 800 + (seed >> 8) % 4000, 200 + (seed >> 4) % 900);
+                const int n = std::snprintf(
+                    line, sizeof line, "%s\t%02d:%02d:00\tMaths\tFacts-%02d\t%c\t%d\t%08x\t%c\t%u\t%u\r\n",
+                    date.c_str(), 8 + run % 4, run % 60, unit, kind, frame, 0x1000u + frame * 7919u, wrong ? 'W' : 'R',
+                    800 + (seed >> 8) % 4000, 200 + (seed >> 4) % 900);
                 chunk.append(line, static_cast<std::size_t>(n));
                 ++lines;
             }
@@ -103,8 +103,8 @@ void runChart(benchmark::State& state, bool big, bool wholeClass) {
         peak = std::max(peak, end.peakKilobytes);
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-    state.counters["log_MB"] = static_cast<double>(std::filesystem::file_size(f.path() + "/Ann/data/frames.txt")) /
-                               (1024.0 * 1024.0);
+    state.counters["log_MB"] =
+        static_cast<double>(std::filesystem::file_size(f.path() + "/Ann/data/frames.txt")) / (1024.0 * 1024.0);
     state.counters["lines"] = static_cast<double>(f.lines());
 }
 
