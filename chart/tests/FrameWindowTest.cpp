@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -127,4 +129,55 @@ TEST(FrameWindow, TheClassViewOpensTheHardestFrames) {
     EXPECT_EQ(column(view, 7), (QStringList{"0000aaaa", "0000bbbb", "0000bbbc", "0000dddd"}));
     ASSERT_TRUE(window->saveCsv(t / "hardest.csv"));
     EXPECT_EQ(readFile(t / "hardest.csv"), hardestCsv(loadHardestFrames(t / "class", content, kKey)));
+}
+
+// A learner's frame log for the README's picture of the frame table: ten timings of the sevens
+// over two weeks, some error practice, and one frame whose text was mended halfway.
+TEST(ChartDocImages, FramesForThePicture) {
+    const std::string folder = std::string(VANTARO_RENDER_DIR) + "/chart-docs/frames";
+    std::filesystem::remove_all(folder);
+    for (const char* f : {"", "/content", "/content/Maths", "/learner", "/learner/data"}) makeFolder(folder + f);
+    writeFile(folder + "/content/modules.txt", "Maths\r\n");
+    writeFile(folder + "/content/Maths/units.txt", "Sevens\r\n");
+    std::string unit = "30 a minute\r\n";
+    for (int f = 1; f <= 12; ++f)
+        unit += "id\r\n7 x " + std::to_string(f) + " =\r\nans\r\n" + std::to_string(7 * f) + "\r\n";
+    writeFile(folder + "/content/Maths/Sevens.txt", unit + "id\r\n");
+    // How slow and how often wrong each fact is at first: 7 x 7, 7 x 8, 7 x 6 and 7 x 12 the hardest.
+    const int slowMs[13] = {0, 900, 1100, 1500, 1400, 1000, 2600, 3400, 3600, 1700, 800, 1300, 2900};
+    const char* days[] = {"2026-11-30", "2026-12-01", "2026-12-02", "2026-12-03", "2026-12-04",
+                          "2026-12-07", "2026-12-08", "2026-12-09", "2026-12-10", "2026-12-11"};
+    const char* weekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Mon", "Tue", "Wed", "Thu", "Fri"};
+    std::string frames, record;
+    for (int run = 0; run < 10; ++run) {
+        int right = 0, wrong = 0;
+        std::string practice;
+        for (int f = 1; f <= 12; ++f) {
+            const long long ms = slowMs[f] * (100 - 5 * run) / 100 + 37 * ((f * 7 + run * 3) % 9);
+            const bool isWrong = ms > 2600 && (f + run) % 3 != 0;
+            const std::string print = f == 9 && run >= 5 ? "5e1a9c07" : "7a0c" + std::to_string(1000 + f * 7);
+            frames += std::string(days[run]) + "\t09:00:00\tMaths\tSevens\tT\t" + std::to_string(f) + "\t" + print +
+                      "\t" + (isWrong ? "W" : "R") + "\t" + std::to_string(ms) + "\t" + std::to_string(400 + 9 * f) +
+                      "\r\n";
+            (isWrong ? wrong : right)++;
+            if (isWrong)
+                practice += std::string(days[run]) + "\t09:02:00\tMaths\tSevens\tP\t" + std::to_string(f) + "\t" +
+                            print + "\tR\t" + std::to_string(ms - 500) + "\t350\r\n";
+        }
+        frames += practice;
+        record += std::string("Ann-") + weekdays[run] + "-" + std::string(days[run]).substr(5, 2) + "-" +
+                  std::string(days[run]).substr(8, 2) + "-2026-09:00:00-Maths-Sevens-0-" + std::to_string(right * 2) +
+                  "-" + std::to_string(wrong * 2) + "-0-.5\r\n";
+    }
+    writeFile(folder + "/learner/data/frames.txt", frames);
+    writeFile(folder + "/learner/data/record.txt", record);
+    ContentInfo content = readContent(folder + "/content", kKey);
+    FrameReport report = loadFrameTable(folder + "/learner", "Maths", "Sevens", content, kKey);
+    ASSERT_TRUE(report.log);
+    EXPECT_EQ(report.log->skipped, 0u);
+    EXPECT_EQ(report.rows.size(), 12u);
+    EXPECT_EQ(report.changed, 1u);
+    LoadedLog log = loadLog(folder + "/learner", false, kKey, content.known);
+    EXPECT_EQ(log.data.runs, 10u);
+    EXPECT_EQ(log.data.skipped, 0u);
 }

@@ -114,9 +114,15 @@ FrameTableWindow::FrameTableWindow(FrameTableContent content, QWidget* parent)
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    auto* hint = new QLabel(QStringLiteral("Click a column's header, or press Ctrl+1 to Ctrl+9 and Ctrl+0, to sort by "
-                                           "it; Ctrl+R puts the hardest first again."),
-                            central);
+    const int keyed = std::min(10, model_->columnCount());
+    const QString keys =
+        keyed == 10 ? QStringLiteral("Ctrl+1 to Ctrl+9 and Ctrl+0") : QStringLiteral("Ctrl+1 to Ctrl+%1").arg(keyed);
+    auto* hint =
+        new QLabel(QStringLiteral("Click a column's header, or press %1, to sort by it (again: the other way); "
+                                  "Ctrl+R puts the hardest first again.")
+                       .arg(keys),
+                   central);
+    hint->setObjectName(QStringLiteral("hint"));
     hint->setWordWrap(true);
     layout->addWidget(summary_);
     layout->addWidget(view_, 1);
