@@ -2,7 +2,7 @@
 # Builds, then takes the chart's pictures for the README: the chart of the sample log as the
 # program writes it (--png), and screenshots of the real windows on a private X server with a
 # 1280x800 screen: a learner's chart with phases, the aim star and decision flags, its right-click
-# menu, and the class view. Copies them to docs/images.
+# menu, the class view, and the frame table of a unit. Copies them to docs/images.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
