@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QDir>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -67,6 +69,11 @@ TEST(FrameWindow, TheChartOpensItsUnitsFrameTableHardestFirstAndSortable) {
                 << r << "," << c;
     }
     EXPECT_EQ(column(view, 0), (QStringList{"3", "4", "1", "2"}));
+    // "fluent" in the chart's green, bold.
+    const QModelIndex fluent = view->model()->index(2, 8);
+    EXPECT_EQ(fluent.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 140, 70));
+    EXPECT_TRUE(fluent.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(view->model()->index(0, 8).data(Qt::ForegroundRole).isValid());
     auto* summary = window->findChild<QLabel*>(QStringLiteral("summary"));
     ASSERT_TRUE(summary);
     EXPECT_TRUE(summary->text().contains(QStringLiteral("1 frame changed its text")));
@@ -180,4 +187,36 @@ TEST(ChartDocImages, FramesForThePicture) {
     LoadedLog log = loadLog(folder + "/learner", false, kKey, content.known);
     EXPECT_EQ(log.data.runs, 10u);
     EXPECT_EQ(log.data.skipped, 0u);
+}
+
+TEST(FrameWindow, ByKeyboardAlone) {
+    ContentInfo content = readContent(kFixture + "/content", kKey);
+    ChartWindow chart(loadLog(kFixture + "/learner", false, kKey, content.known), content, kKey, 0);
+    chart.show();
+    chart.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&chart));
+    QTest::keyClick(&chart, Qt::Key_F, Qt::ControlModifier);
+    auto* window = chart.findChild<FrameTableWindow*>();
+    ASSERT_TRUE(window);
+    // What a window manager does with a new window: it takes the keyboard.
+    QTest::qWait(50);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::qWait(50);
+    QTableView* view = window->tableView();
+    EXPECT_EQ(QApplication::focusWidget(), view)
+        << QApplication::focusWidget()->metaObject()->className() << " "
+        << QApplication::focusWidget()->objectName().toStdString() << " active "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+    QTest::keyClick(view, Qt::Key_3, Qt::ControlModifier);  // by Timings
+    EXPECT_EQ(column(view, 2), (QStringList{"0", "2", "3", "4"}));
+    QTest::keyClick(view, Qt::Key_3, Qt::ControlModifier);  // the other way
+    EXPECT_EQ(column(view, 2), (QStringList{"4", "3", "2", "0"}));
+    QTest::keyClick(view, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(column(view, 0), (QStringList{"3", "4", "1", "2"}));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
 }

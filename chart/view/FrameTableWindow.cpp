@@ -40,6 +40,9 @@ FrameTableContent frameTableContent(const FrameReport& table) {
                                 count(r.wrong), optional(r.rightPercent), optional(r.medianMs), text(r.lastMarks),
                                 // Fluent ones first when sorted up, as the other columns put high values last.
                                 QVariant(r.fluent ? 0 : 1), r.note.empty() ? QVariant() : text(r.note)});
+        std::vector<bool> good(c.columns.size(), false);
+        good[8] = r.fluent;
+        c.good.push_back(std::move(good));
     }
     c.csv = frameCsv(table);
     QString name = qtText(table.module + " " + table.unit + " frames.csv");
@@ -95,6 +98,12 @@ FrameTableWindow::FrameTableWindow(FrameTableContent content, QWidget* parent)
             item->setData(content_.sortValues[r][c], kSortRole);
             if (std::count(content_.numberColumns.begin(), content_.numberColumns.end(), static_cast<int>(c)))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (r < content_.good.size() && c < content_.good[r].size() && content_.good[r][c]) {
+                item->setForeground(QColor(0, 140, 70));
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
             items.push_back(item);
         }
         model_->appendRow(items);

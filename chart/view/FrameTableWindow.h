@@ -26,6 +26,7 @@ struct FrameTableContent {
     std::vector<std::vector<std::string>> cells;
     std::vector<std::vector<QVariant>> sortValues;  // an invalid value sorts last
     std::vector<int> numberColumns;                 // shown to the right
+    std::vector<std::vector<bool>> good;            // cells in the chart's green, bold: "fluent"
     std::string csv;
     QString csvName;  // the name the save dialog suggests
 };
