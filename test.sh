@@ -38,7 +38,12 @@ skip() {
 
 install_deps() { scripts/install-deps.sh; }
 # The tests and benchmarks are named: a build folder that run.sh made first leaves them out.
-build_normal() { scripts/build.sh build -DVANTARO_WERROR=ON -DVANTARO_TESTS=ON -DVANTARO_BENCH=ON; }
+# With the package's flags: the tests run what the package ships, and the package build takes
+# the objects from the compiler cache.
+build_normal() {
+    . scripts/debian-flags.sh
+    scripts/build.sh build -DVANTARO_WERROR=ON -DVANTARO_TESTS=ON -DVANTARO_BENCH=ON
+}
 run_tests() { ctest --test-dir build --output-on-failure -j"$jobs"; }
 check_format() { scripts/format.sh --check; }
 lint_all() { scripts/lint.sh --all; }

@@ -6,11 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-deb}
 scripts/install-deps.sh --package >&2
-# The flags Debian's own packages are built with; CMake takes CPPFLAGS from none of its variables.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-export CXXFLAGS LDFLAGS
+# The flags Debian's own packages are built with.
+. scripts/debian-flags.sh
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTARO_TESTS=OFF -DVANTARO_BENCH=OFF \
   -DVANTARO_WERROR=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" >/dev/null
