@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -187,9 +188,12 @@ public:
     // pipe as a third. Only where the procedure found data/ made.
     void plantHostileEntries() {
         if (!pathExists(dir / "data")) return;
-        ::symlink(marker().c_str(), data("user.txt.new").c_str());
-        ::symlink(marker().c_str(), data("GrammarUnit 9.skp").c_str());
-        ::mkfifo(data("GrammarUnit 8.skp").c_str(), 0644);
+        // A planting that fails would make the sweep prove nothing; one already there is planted.
+        const auto planted = [](int result) { return result == 0 || errno == EEXIST; };
+        if (!planted(::symlink(marker().c_str(), data("user.txt.new").c_str())) ||
+            !planted(::symlink(marker().c_str(), data("GrammarUnit 9.skp").c_str())) ||
+            !planted(::mkfifo(data("GrammarUnit 8.skp").c_str(), 0644)))
+            throw std::runtime_error("cannot plant the hostile entries in " + dir / "data");
     }
 };
 
