@@ -162,3 +162,63 @@ TEST(RunFrames, TimesAreWholeMillisecondsOfEachShowing) {
     frames.clear();
     EXPECT_TRUE(frames.frames().empty());
 }
+
+// What the drill program writes, the chart reads back field for field: the two sides of the
+// file agree, whatever code each line took.
+TEST(FrameLogAppend, EveryLineWrittenReadsBackAsItWas) {
+    TempFolder dir;
+    PlainWorld w;
+    makeFolder(dir / "data");
+    w.m.s.datafolder = dir.path() + "/";
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"Grammar", "Commas"},
+        {"Caf\xc3\xa9",
+         "\xc3\x9c"
+         "bungen 2"},                                  // both in Windows-1252
+        {"\xe6\x97\xa5\xe6\x9c\xac", "Kana"},          // UTF-8 only
+        {"Caf\xc3\xa9", "\xe2\x82\xac and \xc5\x93"},  // Windows-1252's own above 0x7f
+        {"A - B", "x-y"},                              // the record line's separator
+    };
+    const FrameMark marks[] = {FrameMark::Right, FrameMark::Wrong, FrameMark::Removed};
+    std::vector<FrameLine> written;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        FrameLine line;
+        line.date = "2027-01-0" + std::to_string(i + 1);
+        line.time = "23:59:5" + std::to_string(i);
+        line.module = names[i].first;
+        line.unit = names[i].second;
+        line.kind = i % 2 ? RunKind::Practice : RunKind::Timing;
+        line.frame = static_cast<int>(1 + i * 700);
+        line.fingerprint = 0x9e3779b9u * static_cast<std::uint32_t>(i + 1);
+        line.mark = marks[i % 3];
+        line.answerMs = static_cast<long long>(i) * 123456789LL;
+        line.markMs = static_cast<long long>(i);
+        written.push_back(line);
+    }
+    writeframes(w.m, written);
+    const std::string bytes = readFile(dir / "data/frames.txt");
+    std::vector<FrameLine> read;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        auto line = parseFrameLogLine(std::string_view(bytes).substr(start, end - start));
+        ASSERT_TRUE(line) << bytes.substr(start, end - start);
+        read.push_back(*line);
+        start = end + 2;
+    }
+    ASSERT_EQ(read.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(written[i].module + " / " + written[i].unit);
+        EXPECT_EQ(read[i].date, written[i].date);
+        EXPECT_EQ(read[i].time, written[i].time);
+        EXPECT_EQ(read[i].module, written[i].module);
+        EXPECT_EQ(read[i].unit, written[i].unit);
+        EXPECT_EQ(read[i].kind, written[i].kind);
+        EXPECT_EQ(read[i].frame, written[i].frame);
+        EXPECT_EQ(read[i].fingerprint, written[i].fingerprint);
+        EXPECT_EQ(read[i].mark, written[i].mark);
+        EXPECT_EQ(read[i].answerMs, written[i].answerMs);
+        EXPECT_EQ(read[i].markMs, written[i].markMs);
+    }
+    EXPECT_TRUE(w.boxes.shown().empty());
+}
