@@ -23,7 +23,7 @@ int xsessionMode(int argc, char** argv, const std::string& content, const std::s
 #endif
 
 // An Anki package imported alone (DeckImportBench.cpp).
-int ankiImportMode(const std::string& path);
+int ankiImportMode(const std::string& path, const std::string& content);
 
 namespace {
 
@@ -82,7 +82,7 @@ int runChildMode(int argc, char** argv) {
     if (mode == "memory" && argc >= 6) return memoryMode(1, argv, argv[3], argv[4], argv[5]);
     if (mode == "xsession" && argc >= 5) return xsessionMode(1, argv, argv[3], argv[4]);
 #endif
-    if (mode == "ankiimport" && argc >= 4) return ankiImportMode(argv[3]);
+    if (mode == "ankiimport" && argc >= 5) return ankiImportMode(argv[3], argv[4]);
     std::fprintf(stderr, "unknown child mode %s\n", mode.c_str());
     return 2;
 }

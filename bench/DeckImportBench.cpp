@@ -1,5 +1,7 @@
-// The import of an Anki package: 50,000 notes read into a deck, and the import's peak memory in
-// a fresh process at two sizes of the deck, so that its growth can be set against the deck's.
+// The import of an Anki package as a teacher meets it: `vantaro-content import` of 50,000 notes
+// into an empty content folder (read, laid out as modules and units, every file written and
+// synced), in a fresh process at two sizes of the deck, with its peak memory, so that its growth
+// can be set against the deck's; and the reading alone, repeated in one process.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,9 +10,12 @@
 #include <string>
 
 #include "bench/Child.h"
+#include "core/Settings.h"
 #include "import/AnkiPackage.h"
+#include "platform/PosixDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "tests/support/DeckPackages.h"
+#include "tools/content/ContentTool.h"
 
 namespace {
 
@@ -61,18 +66,23 @@ void BM_AnkiImport(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames);
 }
 
-// The import alone in a fresh process: its peak resident memory less the process's before it.
-void BM_AnkiImportPeakMemory(benchmark::State& state) {
+// The whole command in a fresh process, into a content folder of its own each time: the time from
+// the start of the process to the command's end, and its peak resident memory less the process's
+// before it.
+void BM_AnkiImportCommand(benchmark::State& state) {
     const int notes = static_cast<int>(state.range(0));
     const std::string path = packageOf(notes);
-    long long peak = 0, before = 0, frames = 0;
+    long long peak = 0, before = 0, frames = 0, status = -1;
     for (auto _ : state) {
-        ChildResult r = runChild(selfProgram(), {kChildFlag, "ankiimport", path});
+        TempFolder content;
+        ChildResult r = runChild(selfProgram(), {kChildFlag, "ankiimport", path, content.path()});
+        state.SetIterationTime(static_cast<double>(r.values["ended_at"] - r.startedAt) * 1e-9);
         peak = r.values["maxrss_kb"];
         before = r.values["before_kb"];
         frames = r.values["frames"];
-        state.SetIterationTime(static_cast<double>(monotonicNanos() - r.startedAt) * 1e-9);
+        status = r.values["status"];
     }
+    if (status != 0) state.SkipWithError("the import failed");
     if (frames != notes) state.SkipWithError("the package did not read as one frame a note");
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
     state.counters["import_MB"] = static_cast<double>(peak - before) / 1024.0;
@@ -80,19 +90,21 @@ void BM_AnkiImportPeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-// The child: reads the package and reports its peak memory, and what it had before the import.
-int ankiImportMode(const std::string& path) {
+// The child: runs the import command into the content folder and reports its exit status, the
+// frames the package holds, its peak memory and what it had before the import.
+int ankiImportMode(const std::string& path, const std::string& content) {
     const long long before = peakKilobytes();
-    const Deck deck = readAnkiPackage(path, {});
-    std::printf("before_kb %lld\nmaxrss_kb %lld\nframes %zu\n", before, peakKilobytes(), framesOf(deck));
+    PosixDisk disk;
+    ToolOutput output;
+    const int status = runContentTool({"import", path, "--content", content}, disk, cipherKeySetting(), output);
+    const long long endedAt = monotonicNanos();
+    const long long peak = peakKilobytes();
+    if (status != 0) std::fprintf(stderr, "%s", output.err.c_str());
+    std::printf("status %d\nended_at %lld\nbefore_kb %lld\nmaxrss_kb %lld\nframes %zu\n", status, endedAt, before, peak,
+                framesOf(readAnkiPackage(path, {})));
     std::fflush(stdout);
     return 0;
 }
 
 BENCHMARK(BM_AnkiImport)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnkiImportPeakMemory)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnkiImportCommand)->Arg(25000)->Arg(50000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
