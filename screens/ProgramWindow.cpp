@@ -13,6 +13,7 @@
 #include "core/Module1.h"
 #include "platform/ProgramEnd.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/TextSize.h"
 #include "platform/qt/Twips.h"
 
 ProgramWindow::ProgramWindow(Module1& m, const char* name, const char* caption, int widthTwips, int heightTwips)
@@ -20,6 +21,8 @@ ProgramWindow::ProgramWindow(Module1& m, const char* name, const char* caption, 
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromLatin1(caption));
     setFixedSize(twips(widthTwips), twips(heightTwips));
+    // Ctrl++, Ctrl+- and Ctrl+0; the controls are measured when the size first differs from 100 %.
+    WindowZoom::attach(*this);
 }
 
 void ProgramWindow::closeEvent(QCloseEvent* event) {

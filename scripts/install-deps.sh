@@ -11,9 +11,14 @@ build_packages=(
   # The icon, rendered from its SVG into the programs as they are built.
   librsvg2-bin
   libsqlite3-dev libzip-dev libzstd-dev
+  # Read aloud: Qt TextToSpeech.
+  qt6-speech-dev
 )
 # The faces the windows are laid out for; the package depends on them too.
-run_packages=(fonts-liberation)
+run_packages=(fonts-liberation
+  # Qt TextToSpeech speaks through speech-dispatcher.
+  qt6-speech-speechd-plugin speech-dispatcher
+)
 # cpack -G DEB: dpkg-shlibdeps reads the programs' libraries, and CPack finds the programs with file.
 package_packages=(dpkg-dev file)
 test_packages=(
@@ -32,6 +37,8 @@ test_packages=(
   desktop-file-utils appstream man-db lintian openbox
   # The picture of the build's targets in docs/ARCHITECTURE.md, drawn from CMake's graph.
   graphviz
+  # The screenshots at larger text sizes: the captions read back by OCR.
+  tesseract-ocr
 )
 
 packages=("${build_packages[@]}")
