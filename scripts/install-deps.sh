@@ -11,8 +11,9 @@ build_packages=(
   # The icon, rendered from its SVG into the programs as they are built.
   librsvg2-bin
   libsqlite3-dev libzip-dev libzstd-dev
-  # Read aloud: Qt TextToSpeech.
-  qt6-speech-dev
+  # Read aloud: Qt TextToSpeech. Its header includes one of Qt's QML headers, which Debian's
+  # qt6-speech-dev does not depend on.
+  qt6-speech-dev qt6-declarative-dev
 )
 # The faces the windows are laid out for; the package depends on them too.
 run_packages=(fonts-liberation

@@ -35,7 +35,9 @@ QFont scaled(QFont font, double factor) {
     return font;
 }
 
-QKeySequence keypad(Qt::Key key) { return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key)); }
+QKeySequence keypad(Qt::Key key) {
+    return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, key));
+}
 
 }  // namespace
 
@@ -67,7 +69,9 @@ void TextSize::set(int percent) {
     for (WindowZoom* zoom : now) zoom->follow();
 }
 
-void TextSize::unwatch(WindowZoom* zoom) { watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), zoom), watchers_.end()); }
+void TextSize::unwatch(WindowZoom* zoom) {
+    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), zoom), watchers_.end());
+}
 
 WindowZoom* WindowZoom::attach(QWidget& window, std::function<void()> after) {
     return new WindowZoom(window, std::move(after));  // the window owns it
@@ -86,13 +90,10 @@ WindowZoom::WindowZoom(QWidget& window, std::function<void()> after)
         }
     };
     // Ctrl+= too: on most keyboards + is the shifted =.
-    keys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
-          keypad(Qt::Key_Plus)},
+    keys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal), keypad(Qt::Key_Plus)},
          &TextSize::larger);
-    keys({QKeySequence(Qt::CTRL | Qt::Key_Minus), keypad(Qt::Key_Minus)},
-         &TextSize::smaller);
-    keys({QKeySequence(Qt::CTRL | Qt::Key_0), keypad(Qt::Key_0)},
-         &TextSize::reset);
+    keys({QKeySequence(Qt::CTRL | Qt::Key_Minus), keypad(Qt::Key_Minus)}, &TextSize::smaller);
+    keys({QKeySequence(Qt::CTRL | Qt::Key_0), keypad(Qt::Key_0)}, &TextSize::reset);
 }
 
 WindowZoom::~WindowZoom() { TextSize::shared().unwatch(this); }
