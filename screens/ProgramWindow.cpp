@@ -76,6 +76,7 @@ void ProgramWindow::addLogo(const LogoLabel& initial, const LogoLabel& rest, int
     while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(small->text()) > room)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     small->setFont(font);
+    small->setProperty(kTextRoom, room);  // a larger text size fits the name into the same room
 }
 
 QPushButton* ProgramWindow::addButton(const QString& name, const std::string& caption, int left, int top, int width,

@@ -1,8 +1,10 @@
 #include "platform/qt/TextSize.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QShortcut>
@@ -33,6 +35,22 @@ QFont scaled(QFont font, double factor) {
     if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * factor);
     else if (font.pixelSize() > 0) font.setPixelSize(scaled(font.pixelSize(), factor));
     return font;
+}
+
+// A one-line caption of a label placed by hand made smaller, in half points, until it fits the
+// label's width or its text room, both at the size given; no smaller than 8 points.
+void fitCaption(QLabel& label, double factor) {
+    if (label.wordWrap() || label.text().contains(QLatin1Char('\n'))) return;
+    int room = label.contentsRect().width();
+    bool known = false;
+    const int kept = label.property(kTextRoom).toInt(&known);
+    if (known) room = std::min(room, static_cast<int>(std::floor(kept * factor)));
+    QFont font = label.font();
+    if (font.pointSizeF() <= 0) return;
+    const double start = font.pointSizeF();
+    while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(label.text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font.pointSizeF() != start) label.setFont(font);
 }
 
 QKeySequence keypad(Qt::Key key) {
@@ -136,6 +154,8 @@ void WindowZoom::follow() {
         if (!c.widget) continue;
         if (c.ownFont) c.widget->setFont(scaled(c.font, factor));
         if (c.placed) c.widget->setGeometry(scaled(c.geometry, factor));
+        if (auto* label = qobject_cast<QLabel*>(c.widget.data()); label && c.placed && c.ownFont && percent != 100)
+            fitCaption(*label, factor);
     }
     if (fixedSize_) {
         window_.setFixedSize(QSize(scaled(size_.width(), factor), scaled(size_.height(), factor)));

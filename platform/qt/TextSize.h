@@ -10,6 +10,10 @@
 
 class WindowZoom;
 
+// A label's property: the width in pixels at 100 % its caption must keep within, where that is
+// less than the label's own. A caption that would not fit at a larger size is made smaller.
+inline constexpr const char* kTextRoom = "textRoom";
+
 // The size of the text of every window, in percent of the size the windows were laid out for:
 // one choice for the whole program, kept in its settings file.
 class TextSize {
