@@ -354,7 +354,8 @@ private:
         }
         if (name.empty()) {
             if (disk_.fileExists(path))
-                add(Severity::Warning, path, 1, "The file names no locale; the questions are read aloud in the desktop's language.");
+                add(Severity::Warning, path, 1,
+                    "The file names no locale; the questions are read aloud in the desktop's language.");
             return;
         }
         if (!knownLocaleName(name))
