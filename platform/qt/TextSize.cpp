@@ -124,6 +124,7 @@ bool WindowZoom::eventFilter(QObject* watched, QEvent* event) {
 void WindowZoom::capture() {
     captured_ = true;
     size_ = window_.size();
+    lastSize_ = size_;
     fixedSize_ = window_.minimumSize() == window_.maximumSize();
     font_ = window_.font();
     ownFont_ = window_.testAttribute(Qt::WA_SetFont);
@@ -160,8 +161,11 @@ void WindowZoom::follow() {
     if (fixedSize_) {
         window_.setFixedSize(QSize(scaled(size_.width(), factor), scaled(size_.height(), factor)));
     } else {
-        const double change = static_cast<double>(percent) / shown_;
-        window_.resize(scaled(window_.width(), change), scaled(window_.height(), change));
+        // A window the learner has resized since is taken at its new size.
+        if (window_.size() != lastSize_)
+            size_ = QSize(scaled(window_.width(), 100.0 / shown_), scaled(window_.height(), 100.0 / shown_));
+        window_.resize(scaled(size_.width(), factor), scaled(size_.height(), factor));
+        lastSize_ = window_.size();
     }
     shown_ = percent;
     if (after_) after_();

@@ -75,7 +75,8 @@ private:
     std::function<void()> after_;
     bool captured_ = false;
     std::vector<Control> controls_;
-    QSize size_;
+    QSize size_;      // at 100 %
+    QSize lastSize_;  // as last set here
     bool fixedSize_ = false;
     QFont font_;
     bool ownFont_ = false;

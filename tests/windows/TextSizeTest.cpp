@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <set>
 
 #include "DrillTestRig.h"
 #include "drill/window/Fluency.h"
@@ -54,6 +55,19 @@ int captionWidth(const QFontMetrics& metrics, QString text, bool accessKeys) {
     int width = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) width = std::max(width, metrics.horizontalAdvance(line));
     return width;
+}
+
+// The pairs of controls shown side by side in the window that overlap, by name.
+std::set<std::string> overlaps(QWidget& window) {
+    std::vector<QWidget*> shown;
+    for (QWidget* w : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(&window)) shown.push_back(w);
+    std::set<std::string> pairs;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                pairs.insert(shown[i]->objectName().toStdString() + "/" + shown[j]->objectName().toStdString());
+    return pairs;
 }
 
 // Every caption of a label, button or check box that the window shows, wider than its room.
@@ -166,11 +180,16 @@ TEST_F(TextSizeTest, AtEverySizeNoCaptionOfTheDrillProgramsWindowsIsCut) {
     ASSERT_TRUE(f.initalizefluency());
     control<QPushButton>(f, "Answer")->click();
     QWidget* windows[] = {&screens.form1(), &practice, &screens.form3(), &f, &screens.maintenance()};
+    // Controls that overlap as laid out (the logo's initial and the rest of the name) may; no others.
+    std::vector<std::set<std::string>> laidOut;
+    for (QWidget* w : windows) laidOut.push_back(overlaps(*w));
     for (int percent : TextSize::kSteps) {
         TextSize::shared().set(percent);
-        for (QWidget* w : windows) {
+        for (std::size_t k = 0; k < std::size(windows); ++k) {
+            QWidget* w = windows[k];
             w->show();
             for (const std::string& c : cutCaptions(*w)) ADD_FAILURE() << "at " << percent << " %: " << c;
+            EXPECT_EQ(overlaps(*w), laidOut[k]) << "at " << percent << " %: " << w->objectName().toStdString();
             w->hide();
         }
     }
