@@ -56,6 +56,7 @@ QString chooserStartFolder() {
 BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, BoxButtons buttons, BoxIcon icon,
                            BoxDefault defaultButton) {
     QMessageBox box;
+    WindowZoom::attach(box);  // the identification's question and every other box at the text size
     box.setText(boxText(text));
     box.setWindowTitle(qtText(title));
     switch (icon) {

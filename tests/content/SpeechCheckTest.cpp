@@ -31,9 +31,8 @@ std::string checked(const char* speech) {
 TEST(SpeechCheck, AKnownLocaleOrNoFileIsNoProblem) {
     const std::string clean = "1 module, 1 unit, 1 frame, 0 errors, 0 warnings\n";
     EXPECT_EQ(checked(nullptr), clean);
-    for (const char* name : {"fr_FR\r\n", "fr\r\n", " de_DE \r\n", "pt_BR\n",
-                             "\xEF\xBB\xBF"
-                             "en_GB\r\n"})
+    const std::string withMark = std::string("\xEF\xBB\xBF") + "en_GB\r\n";  // a byte order mark first
+    for (const char* name : {"fr_FR\r\n", "fr\r\n", " de_DE \r\n", "pt_BR\n", withMark.c_str()})
         EXPECT_EQ(checked(name), clean) << name;
 }
 

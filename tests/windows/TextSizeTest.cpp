@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -212,4 +213,31 @@ TEST_F(TextSizeTest, TheIdentificationDialogueGrowsWithTheText) {
     QInputDialog plain;
     plain.setLabelText("Please type your name");
     EXPECT_GT(seen.width(), plain.sizeHint().width());
+}
+
+TEST_F(TextSizeTest, TheIdentificationsQuestionGrowsWithTheText) {
+    QSize plain, larger;
+    double points = 0;
+    auto answerNo = [&](QSize& seen, double* font) {
+        QTimer::singleShot(0, [&seen, font] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = box->size();
+            if (font) *font = box->font().pointSizeF();
+            box->button(QMessageBox::No)->click();
+        });
+    };
+    QtBoxes dialogs;
+    answerNo(plain, nullptr);
+    EXPECT_EQ(dialogs.message("Welcome Ann. Is this your name?", "Vantaro", BoxButtons::YesNo, BoxIcon::None,
+                              BoxDefault::First),
+              BoxAnswer::No);
+    TextSize::shared().set(200);
+    answerNo(larger, &points);
+    EXPECT_EQ(dialogs.message("Welcome Ann. Is this your name?", "Vantaro", BoxButtons::YesNo, BoxIcon::None,
+                              BoxDefault::First),
+              BoxAnswer::No);
+    EXPECT_DOUBLE_EQ(points, QApplication::font().pointSizeF() * 2);
+    EXPECT_GT(larger.width(), plain.width());
+    EXPECT_GT(larger.height(), plain.height());
 }
