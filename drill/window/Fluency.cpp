@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "core/ContentPaths.h"
@@ -117,6 +118,11 @@ void Fluency::readAloudChanged(bool on) {
 
 void Fluency::closeReadAloud(const std::string& why) {
     readAloud_.setOn(false);
+    {
+        // Shown off, but the learner's choice stays kept for a start where speech works.
+        const QSignalBlocker quiet(readAloudBox_);
+        readAloudBox_->setChecked(false);
+    }
     readAloudBox_->setEnabled(false);
     const QString text = qtText("Read aloud is not available: " + why);
     readAloudBox_->setToolTip(text);
@@ -147,6 +153,10 @@ void Fluency::showQuestion(const std::string& question) {
     for (QLabel* line : AnswerBox_) setCaption(line, "");
     Scratch_->clear();
     readAloud_.question(question);
+    closeReadAloudIfSilent();
+}
+
+void Fluency::closeReadAloudIfSilent() {
     if (readAloud_.on())
         if (const std::string why = readAloud_.unavailable(); !why.empty()) closeReadAloud(why);
 }
@@ -154,6 +164,7 @@ void Fluency::showQuestion(const std::string& question) {
 void Fluency::showAnswer(const AnswerLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], std::string(lines[i]));
     readAloud_.answer(lines);
+    closeReadAloudIfSilent();
 }
 
 void Fluency::showButtons(const DrillButtons& buttons) {

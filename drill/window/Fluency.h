@@ -53,6 +53,8 @@ private:
     void addReadAloud();
     void readAloudChanged(bool on);
     void closeReadAloud(const std::string& why);
+    // The box closed once the speech engine has stopped answering.
+    void closeReadAloudIfSilent();
     // The voice of the module of the run, from its speech.txt.
     void takeModuleVoice();
 

@@ -5,7 +5,7 @@
 # its access key on the drill screen; each question that appears and each answer revealed is read,
 # in the order they appear, in French for the module whose speech.txt says fr_FR and in the
 # desktop's language (German here) for the module without one; the choice is kept in the program's
-# settings file.
+# settings file. With a speech engine that does not answer, the box is closed and says why.
 #
 #   xvfb-read-aloud.sh VANTARO SOURCE_DIR [SCREENSHOT_DIR]
 set -euo pipefail
@@ -132,4 +132,64 @@ $said
 and not
 $expected"
 echo "$session: read aloud in order, in the module's language and the desktop's: $(wc -l <"$work/said.txt") texts"
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# --- A speech engine that does not answer: the box, ticked from the settings, is closed at the
+# first question, and its description on the accessibility bus says why.
+start_program "$work/vantaro-2.log" env LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 \
+    SPEECHD_ADDRESS="unix_socket:$work/nowhere/socket" "$vantaro" "$work/content"
+choose_folder ""
+answer_box 'Pellwick' ""  # "Welcome Ann. Is this your name?": Yes
+click_in 'Vantaro' 840 2760 1215 495
+click_in 'Practice' 473 2088 1455 495
+sleep 0.3
+click_in 'Practice' 480 3240 1335 495
+fluency=$(wait_window 'Fluency')
+box_state() {
+    /usr/bin/python3 - <<'PY'
+import sys, time
+import pyatspi
+from gi.repository import Atspi
+
+def find(node):
+    try:
+        if node.getRole() == pyatspi.ROLE_CHECK_BOX and node.name == "Read aloud":
+            return node
+        for i in range(node.childCount):
+            found = find(node.getChildAtIndex(i))
+            if found is not None:
+                return found
+    except Exception:
+        pass
+    return None
+
+for _ in range(100):
+    desktop = pyatspi.Registry.getDesktop(0)
+    desktop.set_cache_mask(Atspi.Cache.NONE)
+    desktop.clear_cache()
+    for a in range(desktop.childCount):
+        app = desktop.getChildAtIndex(a)
+        for w in range(app.childCount if app else 0):
+            window = app.getChildAtIndex(w)
+            if window is not None and window.name == "Fluency":
+                box = find(window)
+                if box is not None and not box.getState().contains(pyatspi.STATE_ENABLED):
+                    checked = box.getState().contains(pyatspi.STATE_CHECKED)
+                    print(f"closed {'checked' if checked else 'unchecked'}: {box.description}")
+                    sys.exit(0)
+    time.sleep(0.1)
+print("the box Read aloud is not closed")
+PY
+}
+state=$(box_state)
+case $state in
+    "closed unchecked: Read aloud is not available: The speech engine does not answer"*) ;;
+    *) fail "with no speech engine answering: $state" ;;
+esac
+echo "$session: no engine answering: $state"
+screenshot read-aloud-closed.png "$fluency"
+[ "$(wc -l <"$work/said.txt")" -eq 5 ] || fail "text went to speech-dispatcher with no engine answering: $(cat "$work/said.txt")"
+grep -qx 'readAloud=true' "$work/config/Vantaro.conf" || fail "the learner's choice was forgotten when the engine did not answer"
 echo "$session: passed"

@@ -119,8 +119,10 @@ TEST_F(ReadAloudWindow, SpeechThatStopsWorkingClosesTheBox) {
     speech.reason = "The speech engine does not answer.";
     runOnce(f, 0);
     EXPECT_FALSE(box(f)->isEnabled());
+    EXPECT_FALSE(box(f)->isChecked());
     EXPECT_EQ(box(f)->toolTip(), "Read aloud is not available: The speech engine does not answer.");
-    EXPECT_EQ(speech.said.size(), 1u);  // the question it was asked before it failed
+    EXPECT_EQ(speech.said.size(), 1u);          // the question it was asked before it failed
+    EXPECT_TRUE(programsettings::readAloud());  // still the learner's choice for a start where speech works
 }
 
 TEST_F(ReadAloudWindow, AProgramWithoutSpeechHasTheBoxClosed) {
