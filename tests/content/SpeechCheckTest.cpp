@@ -5,13 +5,14 @@
 #include <string>
 
 #include "platform/PosixDisk.h"
+#include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "tools/content/ContentCheck.h"
 #include "tools/content/LocaleName.h"
 
 namespace {
 
-std::string checked(const char* speech) {
+std::string checked(const char* speech, const FaultyDisk::Fault* fault = nullptr) {
     TempFolder dir;
     const std::string folder = dir / "content";
     makeFolder(folder);
@@ -20,7 +21,9 @@ std::string checked(const char* speech) {
     writeFile(folder + "/Mots/units.txt", "Un\r\n");
     writeFile(folder + "/Mots/Un.txt", "5\r\nid\r\nLe chat\r\nans\r\nthe cat\r\nid\r\n");
     if (speech) writeFile(folder + "/Mots/speech.txt", speech);
-    PosixDisk disk;
+    PosixDisk real;
+    FaultyDisk disk(real);
+    if (fault) disk.fail(*fault);
     std::string report = reportText(checkContent(disk, "VTR", folder));
     for (std::size_t at; (at = report.find(folder)) != std::string::npos;) report.replace(at, folder.size(), "{}");
     return report;
@@ -58,4 +61,11 @@ TEST(SpeechCheck, LocaleNames) {
         EXPECT_TRUE(knownLocaleName(known)) << known;
     for (const char* unknown : {"", "C", "xx", "fr_", "_FR", "fr_FRA", "fr_fr", "fr FR", "zz_ZZ", "fr_FR.UTF-8"})
         EXPECT_FALSE(knownLocaleName(unknown)) << unknown;
+}
+
+TEST(SpeechCheck, AFileThatCannotBeReadIsToldAndTheRestIsChecked) {
+    const FaultyDisk::Fault unreadable{DiskOp::Open, "speech.txt", 0, 70, -1};
+    const std::string report = checked("fr_FR\r\n", &unreadable);
+    EXPECT_EQ(report.rfind("{}/Mots/speech.txt: warning: The file cannot be read: ", 0), 0u) << report;
+    EXPECT_NE(report.find("1 module, 1 unit, 1 frame, 0 errors, 1 warning\n"), std::string::npos) << report;
 }

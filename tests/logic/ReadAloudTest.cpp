@@ -7,7 +7,9 @@
 #include "drill/ReadAloud.h"
 #include "files/SpeechFile.h"
 #include "platform/PosixDisk.h"
+#include "platform/ProgramError.h"
 #include "platform/testing/FakeSpeech.h"
+#include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 
 namespace {
@@ -86,5 +88,23 @@ TEST(SpeechFile, TheLocaleOnItsFirstLine) {
     for (const Case& c : cases) {
         writeFile(path, c.bytes);
         EXPECT_EQ(readSpeechLocale(disk, path), c.locale) << c.bytes;
+    }
+}
+
+TEST(SpeechFile, AFileThatCannotBeReadIsAnErrorThatNamesIt) {
+    TempFolder dir;
+    PosixDisk real;
+    const std::string path = dir / "speech.txt";
+    writeFile(path, "fr_FR\r\n");
+    for (DiskOp op : {DiskOp::Open, DiskOp::ReadLine}) {
+        FaultyDisk disk(real);
+        disk.fail({op, "speech.txt", 0, 57, 1});
+        try {
+            readSpeechLocale(disk, path);
+            ADD_FAILURE() << diskOpName(op) << " failed and the reading went on";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.number(), 57) << diskOpName(op);
+            EXPECT_EQ(e.file(), path) << diskOpName(op);
+        }
     }
 }
