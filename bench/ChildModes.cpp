@@ -22,6 +22,9 @@
 int xsessionMode(int argc, char** argv, const std::string& content, const std::string& data);
 #endif
 
+// An Anki package imported alone (DeckImportBench.cpp).
+int ankiImportMode(const std::string& path);
+
 namespace {
 
 void say(const char* name, long long value) { std::printf("%s %lld\n", name, value); }
@@ -79,6 +82,7 @@ int runChildMode(int argc, char** argv) {
     if (mode == "memory" && argc >= 6) return memoryMode(1, argv, argv[3], argv[4], argv[5]);
     if (mode == "xsession" && argc >= 5) return xsessionMode(1, argv, argv[3], argv[4]);
 #endif
+    if (mode == "ankiimport" && argc >= 4) return ankiImportMode(argv[3]);
     std::fprintf(stderr, "unknown child mode %s\n", mode.c_str());
     return 2;
 }

@@ -29,13 +29,13 @@
 
 namespace {
 
-constexpr int kSessions = 6;                 // fresh programs, with the small record log and the large one in turn
+constexpr int kSessions = 9;  // fresh programs: small logs, the large record log, the large frame log in turn
 constexpr int kInstrumentedSessions = 4;     // fresh instrumented programs, for the timelines
 constexpr int kLaterClicks = 5;              // unit starts after the first, in each session
 constexpr int kStartupRounds = 15;           // the program and the two minimal Qt programs started, in turn
 constexpr int kRunMs = 1100;                 // a run lasts past its first tick, so that Stop writes a record
 constexpr int kReadingMs = 300;              // the learner looks at a screen before clicking on it
-constexpr std::size_t kBigLog = 100u << 20;  // each of the two record logs
+constexpr std::size_t kBigLog = 100u << 20;  // each of the two record logs, or the frame log
 constexpr std::uint32_t kReturn = 0xff0d;
 
 double median(std::vector<double> values) {
@@ -47,11 +47,11 @@ double median(std::vector<double> values) {
 
 double ms(long long nanos) { return static_cast<double>(nanos) * 1e-6; }
 
-// A data folder as a learner's after some weeks: the user file, the largest unit's removal list
-// and a record log of the given size in each of its two forms.
+// A data folder as a learner's after some weeks: the user file, the largest unit's removal list,
+// a record log of the given size in each of its two forms and a frame log of its own size.
 class DataFolder {
 public:
-    explicit DataFolder(std::size_t logBytes) {
+    DataFolder(std::size_t logBytes, std::size_t frameLogBytes) {
         makeFolder(folder_ / "data");
         writeFile(folder_ / "data/user.txt", "Learner\r\n 5 \r\n");
         writeFile(folder_ / ("data/" + std::string(kBenchModule) + kBenchUnit + ".skp"),
@@ -60,6 +60,10 @@ public:
             "Learner-Mon-12-21-2026-10:15:42-" + std::string(kBenchModule) + "-" + kBenchUnit + "-750-12.35-1.5-0-4.2";
         writeLog(folder_ / "data/record.txt", line + "\r\n", logBytes);
         writeLog(folder_ / "data/record.enc", encryptline(line, kBenchKey) + "\r\n", logBytes);
+        writeLog(folder_ / "data/frames.txt",
+                 "2026-12-21\t10:15:42\t" + std::string(kBenchModule) + "\t" + kBenchUnit +
+                     "\tT\t417\t5be1c0a9\tR\t2315\t840\r\n",
+                 frameLogBytes);
     }
     const std::string& path() const { return folder_.path(); }
 
@@ -84,11 +88,15 @@ private:
 };
 
 const DataFolder& smallLogFolder() {
-    static const DataFolder folder(1);
+    static const DataFolder folder(1, 1);
     return folder;
 }
 const DataFolder& bigLogFolder() {
-    static const DataFolder folder(kBigLog);
+    static const DataFolder folder(kBigLog, 1);
+    return folder;
+}
+const DataFolder& bigFrameLogFolder() {
+    static const DataFolder folder(1, kBigLog);
     return folder;
 }
 
@@ -214,6 +222,11 @@ SessionFigures drill(Learner& learner, int laterClicks) {
     if (learner.instrumented) firstStarts().push_back(first);
     for (int i = 0; i < laterClicks; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kRunMs));
+        // One frame answered and marked, so that Stop appends a frame line besides the record.
+        const ScreenPoint answer = learner.place("Answer");
+        s.clickAt(answer);
+        s.quiet(kReadingMs);
+        s.clickAt(answer);
         const long long stopped = s.clickAt(learner.place("Stop"));
         f.stops.push_back(ms(s.mapped("Summary", stopped).at - stopped));
         const ScreenPoint selectNewUnit = learner.place("Drill");
@@ -266,6 +279,7 @@ SessionFigures instrumentedSession(XObserver& x, const std::string& display, con
     };
     check("Command1_0");
     SessionFigures f = drill(learner, 0);
+    check("Answer");
     check("Stop");
     s.clickAt(reportedPlace(s, "Stop"));
     check("Drill");
@@ -309,22 +323,23 @@ void sessions(int count, Session run) {
 
 // The unit start clicked in the program itself: the first click in a fresh process and the later
 // ones, to the drill window's first pixels on the screen; Stop to the summary mapped, with a small
-// record log and with a 100 MB one (sessions in turn); the peak memory with the largest unit
-// started; and, so that no wait is only moved, the module click to the practice screen's pixels.
+// record log and with a 100 MB one, and with a 100 MB frame log (sessions in turn); the peak memory with the largest
+// unit started; and, so that no wait is only moved, the module click to the practice screen's pixels.
 void BM_XUnitStart(benchmark::State& state) {
     guarded(state, [&](const std::string& display) {
         XObserver x(display);
         const DataFolder& smallLog = smallLogFolder();
         const DataFolder& bigLog = bigLogFolder();
-        std::vector<double> practice, first, later, stopSmall, stopBig, peak;
+        const DataFolder& bigFrameLog = bigFrameLogFolder();
+        std::vector<double> practice, first, later, stopSmall, stopBig, stopBigFrames, peak;
         for (auto _ : state) {
             sessions(kSessions, [&](int i) {
-                const bool big = i % 2 == 1;
-                SessionFigures f = programSession(x, display, big ? bigLog : smallLog);
+                const int kind = i % 3;  // 0 small logs, 1 the large record log, 2 the large frame log
+                SessionFigures f = programSession(x, display, kind == 1 ? bigLog : kind == 2 ? bigFrameLog : smallLog);
                 practice.push_back(f.practiceShown);
                 first.push_back(f.firstClick);
                 later.insert(later.end(), f.laterClicks.begin(), f.laterClicks.end());
-                std::vector<double>& stops = big ? stopBig : stopSmall;
+                std::vector<double>& stops = kind == 1 ? stopBig : kind == 2 ? stopBigFrames : stopSmall;
                 stops.insert(stops.end(), f.stops.begin(), f.stops.end());
                 peak.push_back(f.peakMB);
             });
@@ -335,6 +350,7 @@ void BM_XUnitStart(benchmark::State& state) {
         state.counters["later_click_ms"] = median(later);
         state.counters["stop_small_log_ms"] = median(stopSmall);
         state.counters["stop_100MB_log_ms"] = median(stopBig);
+        state.counters["stop_100MB_frames_ms"] = median(stopBigFrames);
         state.counters["peak_MB"] = median(peak);
     });
 }

@@ -20,10 +20,11 @@ struct LaidOut {
 constexpr LaidOut kLaidOut[] = {
     {"Command1_0", "Vantaro", 840, 2760, 1215, 495},  // the first module button
     {"Drill_0", "Practice", 480, 3240, 1335, 495},    // the first unit button
+    {"Answer", "Fluency", 120, 7080, 855, 375},       // Right takes its place once the answer shows
     {"Stop", "Fluency", 3480, 7080, 855, 375},
     {"Drill", "Summary", 3233, 5760, 3015, 735},  // Select New ... Unit
 };
-constexpr const char* kNames[] = {"Command1_0", "Drill_0", "Stop", "Drill", nullptr};
+constexpr const char* kNames[] = {"Command1_0", "Drill_0", "Answer", "Stop", "Drill", nullptr};
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include "chart/logic/Calendar.h"
 #include "chart/logic/ClassView.h"
 #include "chart/logic/Document.h"
+#include "chart/logic/FrameView.h"
+#include "chart/logic/HardestFrames.h"
 #include "chart/logic/Options.h"
 #include "chart/logic/Runs.h"
 #include "chart/logic/WriteFile.h"
@@ -139,6 +142,32 @@ int exportClass(const chart::Options& o, const chart::ClassTable& table) {
     return 1;
 }
 
+// --frames-csv FILE for one learner: the frame table of the pair named.
+int exportFrames(const chart::Options& o, const std::optional<chart::ContentInfo>& content, const std::string& key) {
+    const std::string folder = o.dataFolder.empty() ? "." : o.dataFolder;
+    chart::FrameReport table = chart::loadFrameTable(folder, *logName(o.module), *logName(o.unit), content, key);
+    if (!table.log) {
+        complain("cannot read the frame log " + table.logPath);
+        return 1;
+    }
+    if (table.log->skipped) complain(chart::frameLogStatus(*table.log));
+    if (!table.contentNote.empty()) complain(table.contentNote);
+    if (table.rows.empty())
+        complain("no frames of " + table.module + " / " + table.unit + " in " + table.logPath + "; the table is empty");
+    if (chart::writeFileBytes(o.framesCsv, chart::frameCsv(table))) return 0;
+    complain("cannot write " + o.framesCsv);
+    return 1;
+}
+
+// --class FOLDER --frames-csv FILE: each unit's hardest frames across the class.
+int exportHardest(const chart::Options& o, const std::optional<chart::ContentInfo>& content, const std::string& key) {
+    chart::HardestFrames hardest = chart::loadHardestFrames(o.classFolder, content, key);
+    if (!hardest.problems.empty() || hardest.linesSkipped) complain(chart::hardestStatus(hardest));
+    if (chart::writeFileBytes(o.framesCsv, chart::hardestCsv(hardest))) return 0;
+    complain("cannot write " + o.framesCsv);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,7 +196,11 @@ int main(int argc, char** argv) {
     if (!o.classFolder.empty()) {
         auto content = loadContent();
         chart::ClassTable table = chart::loadClass(o.classFolder, content, key, o.fitDays, o.enciphered);
-        if (!o.csv.empty()) return exportClass(o, table);
+        if (!o.csv.empty() || !o.framesCsv.empty()) {
+            int status = o.csv.empty() ? 0 : exportClass(o, table);
+            if (!o.framesCsv.empty()) status = std::max(status, exportHardest(o, content, key));
+            return status;
+        }
         QApplication app(argc, argv);
         useProgramIdentity("vantaro-chart");
         if (table.learners == 0) {
@@ -193,9 +226,14 @@ int main(int argc, char** argv) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         auto content = loadContent();
-        chart::LoadedLog log = chart::loadLog(o.dataFolder.empty() ? "." : o.dataFolder, o.enciphered, key,
-                                              content ? content->known : chart::KnownNames{});
-        return exportChart(o, log, content, key);
+        int status = 0;
+        if (!o.png.empty() || !o.svg.empty() || !o.pdf.empty() || !o.csv.empty()) {
+            chart::LoadedLog log = chart::loadLog(o.dataFolder.empty() ? "." : o.dataFolder, o.enciphered, key,
+                                                  content ? content->known : chart::KnownNames{});
+            status = exportChart(o, log, content, key);
+        }
+        if (!o.framesCsv.empty()) status = std::max(status, exportFrames(o, content, key));
+        return status;
     }
 
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include "core/ContentPaths.h"
 #include "core/Module1.h"
 #include "drill/FrameInstructions.h"
+#include "drill/FrameLines.h"
 #include "drill/RemovedFrames.h"
 #include "drill/RunRecord.h"
 #include "drill/UnitLoad.h"
@@ -23,9 +24,30 @@ constexpr DrillButtons kQuestionButtons{true, false, false, false};
 
 const Frame& rowAt(const DrillState& d, int frame) { return d.frames[static_cast<std::size_t>(frame)]; }
 
+// Whether the run has a frame the removal list leaves: any for a timing, one of its own for error
+// practice.
+bool framesToShow(const DrillState& d, RunKind kind) {
+    if (kind == RunKind::Timing) return d.removedcount < d.framecount;
+    for (const std::int16_t row : d.only) {
+        bool listed = false;
+        for (int r = 1; r <= d.removedcount && !listed; ++r) listed = d.removed[static_cast<std::size_t>(r)] == row;
+        if (!listed) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool DrillRun::start() {
+bool DrillRun::start() { return begin(RunKind::Timing, {}); }
+
+bool DrillRun::startPractice(const std::vector<int>& rows) { return begin(RunKind::Practice, rows); }
+
+bool DrillRun::begin(RunKind kind, const std::vector<int>& rows) {
+    kind_ = kind;
+    limit_ = kind == RunKind::Timing ? m_.s.timelimit : -1;
+    pass_ = 0;
+    frames_.clear();
+    d_.only.clear();
     m_.sys.random.seedFromClock();
     m_.s.numright = 0;
     m_.s.numwrong = 0;
@@ -38,6 +60,8 @@ bool DrillRun::start() {
     try {
         countframes(m_, d_);
         loadframes(m_, d_);
+        for (const int row : rows)
+            if (row >= 0 && row < d_.framecount) d_.only.push_back(static_cast<std::int16_t>(row));
         shuffleframes(d_, m_.sys.random);
         loadremoved(m_, d_);
     } catch (const ProgramError& error) {
@@ -50,7 +74,7 @@ bool DrillRun::start() {
     }
     m_.s.framesleft = static_cast<std::int16_t>(m_.s.framesleft - d_.removedcount);
 
-    if (d_.removedcount < d_.framecount) {
+    if (framesToShow(d_, kind_)) {
         view_.showWindow();
         nextframe();
         if (stage_ != DrillStage::Idle) startRunClock();
@@ -79,6 +103,7 @@ void DrillRun::nextframe() {
 }
 
 void DrillRun::showframe(int frame) {
+    frames_.shown(pass_, d_.pos, frame, m_.sys.clock.steadyNow());
     const Frame& row = rowAt(d_, frame);
     view_.showQuestion(frameInstruction(row.type) + row.question);
     view_.showButtons(kQuestionButtons);
@@ -93,6 +118,7 @@ void DrillRun::noFramesRemaining() {
 
 void DrillRun::answer() {
     if (stage_ != DrillStage::Question) return;
+    frames_.answered(m_.sys.clock.steadyNow());
     view_.showAnswer(rowAt(d_, d_.order[static_cast<std::size_t>(d_.pos)]).answers);
     view_.showButtons({false, true, true, d_.removable});
     stage_ = DrillStage::Answer;
@@ -100,12 +126,14 @@ void DrillRun::answer() {
 
 void DrillRun::right() {
     if (stage_ != DrillStage::Answer) return;
+    frames_.marked(FrameMark::Right, m_.sys.clock.steadyNow());
     ++m_.s.numright;
     nextframe();
 }
 
 void DrillRun::wrong() {
     if (stage_ != DrillStage::Answer) return;
+    frames_.marked(FrameMark::Wrong, m_.sys.clock.steadyNow());
     ++m_.s.numwrong;
     nextframe();
 }
@@ -119,6 +147,7 @@ void DrillRun::previous() {
 void DrillRun::remove() {
     if (stage_ == DrillStage::Idle || !d_.removable) return;
     const std::int16_t frame = d_.order[static_cast<std::size_t>(d_.pos)];
+    frames_.marked(FrameMark::Removed, m_.sys.clock.steadyNow());
     // The append may ask for the disk; no tick may end the run while its box is open, and the
     // time the box stands counts for nothing.
     holdRunClock();
@@ -146,7 +175,7 @@ void DrillRun::tick() {
     if (stage_ == DrillStage::Idle) return;
     ++ticks_;
     ++m_.s.elapsed;
-    if (m_.s.timelimit != -1 && m_.s.elapsed >= m_.s.timelimit) {
+    if (limit_ != -1 && m_.s.elapsed >= limit_) {
         view_.stopTimer1();
         enddrill();
     }
@@ -162,9 +191,19 @@ void DrillRun::timerFired() {
 
 void DrillRun::enddrill() {
     stage_ = DrillStage::Idle;
+    // One moment for the record line and the frame lines, so that the chart can join them.
+    const DateTime when = m_.sys.clock.now();
+    // The frames' fingerprints are taken before the table is emptied.
+    std::vector<FrameLine> lines = frameLines(m_, d_, frames_, kind_, when);
     clearrun(d_);
-    writerecord(m_);
+    d_.only.clear();
+    if (kind_ == RunKind::Timing) writerecord(m_, when);
+    writeframes(m_, std::move(lines));
     view_.runEnded();
+}
+
+std::vector<int> DrillRun::errorsToDrill() const {
+    return kind_ == RunKind::Timing ? frames_.wrongFrames() : frames_.stillWrongFrames();
 }
 
 void DrillRun::startRunClock() {
@@ -195,4 +234,8 @@ void DrillRun::scheduleNextTick(std::chrono::nanoseconds now) {
     view_.startTimer1(std::chrono::ceil<std::chrono::milliseconds>(std::max(untilDue, std::chrono::nanoseconds{0})));
 }
 
-void DrillRun::reloadRemoved() { loadremoved(m_, d_); }
+void DrillRun::reloadRemoved() {
+    // Each fresh order is a new pass: its places are new places.
+    ++pass_;
+    loadremoved(m_, d_);
+}

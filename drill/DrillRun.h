@@ -6,6 +6,7 @@
 
 #include "drill/DrillState.h"
 #include "drill/FrameOrder.h"
+#include "drill/RunFrames.h"
 
 class Module1;
 
@@ -62,6 +63,10 @@ public:
     // Starts a run: both reading passes, the order, the removal list, the first frame. True when
     // the first frame shows; false when no frame is left or the unit cannot be read.
     bool start();
+    // Starts error practice at the unit unitnum: the rows given alone (0-based, in file order),
+    // each once a pass, without a time limit; it writes frame lines of its own kind and no record.
+    // Rows the unit no longer has are left out. True when the first frame shows.
+    bool startPractice(const std::vector<int>& rows);
     // Takes back a start whose window is not painted yet: no run, no record.
     void abandon();
 
@@ -82,8 +87,15 @@ public:
 
     DrillStage stage() const { return stage_; }
     DrillState& state() { return d_; }
+    // The kind of the run under way or last ended, and the frames it marked.
+    RunKind kind() const { return kind_; }
+    const RunFrames& marked() const { return frames_; }
+    // The rows error practice after this run goes through: those marked wrong in a timing; in
+    // error practice, those still wrong, whose last mark was Wrong.
+    std::vector<int> errorsToDrill() const;
 
 private:
+    bool begin(RunKind kind, const std::vector<int>& rows);
     void nextframe();
     void showframe(int frame);
     // Ends a run whose deck holds no frame left to show.
@@ -107,4 +119,9 @@ private:
     std::chrono::nanoseconds heldAt_{0};
     bool held_ = false;
     std::int64_t ticks_ = 0;  // ticks of this run
+
+    RunKind kind_ = RunKind::Timing;
+    double limit_ = -1;  // the run's time limit in seconds; -1 for none
+    int pass_ = 0;       // passes through the deck begun, from 0
+    RunFrames frames_;
 };

@@ -18,4 +18,6 @@ struct DrillState {
     std::int16_t pos = -1;
     std::vector<std::int16_t> removed = std::vector<std::int16_t>(kFrameRows);  // entries 1..removedcount
     std::int16_t removedcount = 0;
+    // Error practice: the rows a pass goes through, in file order; empty for the whole deck.
+    std::vector<std::int16_t> only;
 };

@@ -6,7 +6,23 @@
 
 #include "platform/Random.h"
 
+int passLength(const DrillState& d) { return d.only.empty() ? d.framecount : static_cast<int>(d.only.size()); }
+
 void shuffleframes(DrillState& d, Random& random) {
+    if (!d.only.empty()) {
+        // Error practice: its frames alone, shuffled among themselves unless the unit is "norand".
+        std::vector<std::int16_t> frames = d.only;
+        if (d.shuffle) {
+            std::vector<float> key(frames.size());
+            for (auto& k : key) k = random.next();
+            std::vector<std::size_t> at(frames.size());
+            std::iota(at.begin(), at.end(), std::size_t{0});
+            std::stable_sort(at.begin(), at.end(), [&key](std::size_t a, std::size_t b) { return key[a] > key[b]; });
+            for (std::size_t i = 0; i < at.size(); ++i) frames[i] = d.only[at[i]];
+        }
+        std::copy(frames.begin(), frames.end(), d.order.begin());
+        return;
+    }
     const int count = d.framecount;
     if (!d.shuffle) {
         // Position framecount is filled too; it is never shown.
@@ -46,10 +62,10 @@ int nextframe(DrillState& d, Random& random, DeckHooks& hooks) {
     int freshOrders = 0;
     for (;;) {
         ++d.pos;
-        if (d.pos >= d.framecount) {
+        if (d.pos >= passLength(d)) {
             // A whole fresh order already searched in this call holds nothing to show: searching
             // on would never end.
-            if (++freshOrders > 1 || d.framecount <= 0) return -1;
+            if (++freshOrders > 1 || passLength(d) <= 0) return -1;
             shuffleframes(d, random);
             hooks.holdRunClock();
             d.pos = 0;

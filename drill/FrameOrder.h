@@ -19,7 +19,10 @@ public:
 
 // Builds the order of one pass through the deck: by falling random key, equal keys keeping their
 // place (the order a bubble pass over the keys gives), or file order when the unit is "norand".
+// Error practice orders its own frames alone, the same way.
 void shuffleframes(DrillState& d, Random& random);
+// How many positions a pass through the deck has: every frame, or error practice's own.
+int passLength(const DrillState& d);
 
 // Moves pos to the next frame that is not removed, making a fresh order and reading the removal
 // list again each time the deck is used up. Returns the frame index to show, or -1 when a whole

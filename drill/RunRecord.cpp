@@ -14,10 +14,12 @@ constexpr int kUnexpectedBox = 501;
 
 }  // namespace
 
-std::string recordLine(Module1& m) {
+std::string recordLine(Module1& m) { return recordLine(m, m.sys.clock.now()); }
+
+std::string recordLine(Module1& m, const DateTime& when) {
     const RunFigures figures = runFigures(m.s);
     RecordFields fields;
-    fields.when = m.sys.clock.now();
+    fields.when = when;
     fields.weekdayName = m.sys.locale.weekdayName(fields.when.weekday);
     fields.username = m.s.username;
     fields.module = entry(m.s.modulenames, m.s.modulenum);
@@ -30,10 +32,12 @@ std::string recordLine(Module1& m) {
     return recordLine(fields);
 }
 
-void writerecord(Module1& m) {
+void writerecord(Module1& m) { writerecord(m, m.sys.clock.now()); }
+
+void writerecord(Module1& m, const DateTime& when) {
     if (!runFigures(m.s).timed) return;
     DiskErrorPolicy policy(m.sys.boxes, m.sys.end, kDiskBox, kUnexpectedBox);
     appendRecord(
-        m.sys.disk, m.dataPath(kRecordFile), m.dataPath(kEncipheredRecordFile), [&] { return recordLine(m); },
+        m.sys.disk, m.dataPath(kRecordFile), m.dataPath(kEncipheredRecordFile), [&] { return recordLine(m, when); },
         m.sys.cipherkey, policy);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/Deck.h"
@@ -19,3 +20,11 @@ struct DeckOptions {
 // Reads the deck of a file of another program. A file it cannot read is a content error that
 // names the file, where in it, and what is wrong; nothing is read half.
 Deck readDeck(const std::string& path, const DeckOptions& options);
+
+// The name of a format on the command line ("kvtml", "anki", "anki-text", "mnemosyne",
+// "mnemosyne-text", "table"), and the format a name gives.
+const char* deckFormatName(DeckFormat format);
+std::optional<DeckFormat> deckFormatNamed(std::string_view name);
+// The format by the file's name (.kvtml, .apkg, .colpkg, .cards) and its first bytes (XML with a
+// <kvtml> root, the header of Anki's text export, a zip); nothing when neither tells.
+std::optional<DeckFormat> deckFormatOf(const std::string& path);

@@ -113,6 +113,13 @@ void Screens::summaryAfterRun() {
     after.show();
 }
 
+void Screens::drillErrors(const std::vector<int>& rows) {
+    showNotice();
+    fluency().startPractice(rows);
+    hideNotice();
+    if (summary_) summary_->hide();
+}
+
 bool Screens::isLoaded(const QWidget* window) const {
     return window && (window == form1_.get() || window == form2_.get() || window == form3_.get() ||
                       window == fluency_.get() || window == summary_.get() || window == maintenance_.get());

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "drill/UnitStart.h"
 
@@ -51,6 +52,10 @@ public:
     void practiceAgain();
     // A run that has ended: from the drill window to the summary, refreshed.
     void summaryAfterRun();
+    // Drill Errors on the summary: error practice over those rows of the unit just drilled, the
+    // loading notice up while the unit is read; the summary gone, for the drill window or, when
+    // no run starts, the practice screen.
+    void drillErrors(const std::vector<int>& rows);
 
     // Select New Module, from the practice or the summary screen: the module screen filled again
     // and shown, the screen it came from and the summary hidden, every file closed. Each step runs

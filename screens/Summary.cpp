@@ -5,6 +5,7 @@
 
 #include "core/Module1.h"
 #include "drill/RunFigures.h"
+#include "drill/window/Fluency.h"
 #include "files/NumberForms.h"
 #include "platform/Locale.h"
 #include "platform/NumberText.h"
@@ -61,6 +62,15 @@ Summary::Summary(Module1& m, Screens& screens) : ProgramWindow(m, "Summary", "Su
     connect(Drill_, &QPushButton::clicked, this, &Summary::Drill_Click);
     connect(module, &QPushButton::clicked, this, &Summary::Command2_Click);
 
+    // Error practice: beneath the three buttons, and a line under the unit, both on this screen
+    // only after a run they belong to.
+    practice_ = addLabel("PracticeNote", "Error practice: no timing recorded", 2161, 1500, 5412, 255);
+    practice_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    practice_->hide();
+    DrillErrors_ = addButton("DrillErrors", "&Drill Errors", 3773, 6600, 1935, 375);
+    DrillErrors_->hide();
+    connect(DrillErrors_, &QPushButton::clicked, this, &Summary::DrillErrors_Click);
+
     // The logo across the top, with its trademark mark.
     // "TM" stands at the same height as the name, at 5880.
     addLogo({"Label1", 4200, -120, 1335, 735, 48}, {"Label5", 4680, 0, 1452, 732, 36}, 5880);
@@ -79,6 +89,20 @@ void Summary::screenrefresh() {
         setCaption(minright_, localeNumber(figures.rightPerMinute, sign));
         setCaption(minwrong_, localeNumber(figures.wrongPerMinute, sign));
     }
+    showRunKind();
+}
+
+void Summary::showRunKind() {
+    const bool afterRun = screens_.fluencyLoaded();
+    const DrillRun* run = afterRun ? &screens_.fluency().run() : nullptr;
+    errors_ = run ? run->errorsToDrill() : std::vector<int>{};
+    practice_->setVisible(run && run->kind() == RunKind::Practice);
+    DrillErrors_->setVisible(!errors_.empty());
+}
+
+void Summary::DrillErrors_Click() {
+    if (errors_.empty()) return;
+    screens_.drillErrors(errors_);
 }
 
 void Summary::Command1_Click() { screens_.endProgram(); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "screens/ProgramWindow.h"
 
 class Screens;
@@ -17,6 +19,9 @@ private:
     void Command1_Click();  // Exit
     void Drill_Click();     // Select New Unit
     void Command2_Click();  // Select New Module
+    void DrillErrors_Click();
+    // The error practice line and the Drill Errors button, by the run just ended.
+    void showRunKind();
 
     Screens& screens_;
     QLabel* UnitCaption_ = nullptr;
@@ -26,4 +31,7 @@ private:
     QLabel* minwrong_ = nullptr;
     QLabel* totaltime_ = nullptr;
     QPushButton* Drill_ = nullptr;
+    QLabel* practice_ = nullptr;
+    QPushButton* DrillErrors_ = nullptr;
+    std::vector<int> errors_;  // the rows Drill Errors goes through
 };

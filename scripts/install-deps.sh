@@ -36,8 +36,15 @@ test_packages=(
   # Installing and packaging: the checks of what is installed, the .deb and its checks, and a
   # window manager that draws title bars with icons for the screenshot of one.
   desktop-file-utils appstream man-db lintian openbox
+  # Mnemosyne's own library writes the .cards export that the import's tests read.
+  mnemosyne
   # The picture of the build's targets in docs/ARCHITECTURE.md, drawn from CMake's graph.
   graphviz
+  # Compiles and lint results kept between runs, so that a clone need not redo them.
+  ccache
+  # Decks of other programs that the import's tests read: KDE's vocabulary files (KWordQuiz's
+  # examples come unpacked from its package by fetch-test-decks.sh, without installing it).
+  kdeedu-kvtml-data
   # The screenshots at larger text sizes: the captions read back by OCR.
   tesseract-ocr
 )
@@ -50,11 +57,16 @@ case "${1:-}" in
   *) echo "usage: install-deps.sh [--run | --package]" >&2; exit 2 ;;
 esac
 
+fetch_decks() { [ -n "${1:-}" ] || "$(dirname "$0")/fetch-test-decks.sh"; }
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  fetch_decks "${1:-}"
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
@@ -68,3 +80,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fetch_decks "${1:-}"

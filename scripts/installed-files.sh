@@ -16,6 +16,7 @@ metainfo=${1:?usage: installed-files.sh METAINFO_NAME}
     done
     echo share/applications/vantaro.desktop
     echo share/applications/vantaro-chart.desktop
+    echo share/applications/vantaro-content.desktop
     echo share/icons/hicolor/scalable/apps/vantaro.svg
     echo share/icons/hicolor/48x48/apps/vantaro.png
     echo share/icons/hicolor/256x256/apps/vantaro.png

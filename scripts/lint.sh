@@ -76,10 +76,8 @@ fi
 
 # Findings in the project's own headers count; those of Qt, GoogleTest and the system do not.
 folders=$(git ls-files '*.h' | cut -d/ -f1 | sort -u | paste -sd'|')
-# Each file's findings come out whole, not interleaved with another's.
-tidy_one='out=$(clang-tidy -p build/lint --quiet --header-filter="$1" "$2" 2>/dev/null); rc=$?
-[ -z "$out" ] || printf "%s\n" "$out"; exit $rc'
-if printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 1 sh -c "$tidy_one" tidy "^$root/($folders)/"; then
+# Each file's findings come out whole; a file found clean before is not checked again.
+if scripts/tidy.py build/lint "^$root/($folders)/" "${files[@]}"; then
   echo "lint: ${#files[@]} files clean"
   layers_end
 else

@@ -2,7 +2,7 @@
 # Builds, then takes the chart's pictures for the README: the chart of the sample log as the
 # program writes it (--png), and screenshots of the real windows on a private X server with a
 # 1280x800 screen: a learner's chart with phases, the aim star and decision flags, its right-click
-# menu, and the class view. Copies them to docs/images.
+# menu, the class view, and the frame table of a unit. Copies them to docs/images.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -60,4 +60,16 @@ close_chart
 
 shot "Vantaro chart: class" chart-class.png build/chart/vantaro-chart --class build/renders/chart-docs/class
 close_chart
-echo "render-chart-images: docs/images/chart.png, chart-window.png, chart-menu.png, chart-class.png"
+
+# The frame table of a learner's unit, opened from the chart by its key (View, Ctrl+F).
+frames=build/renders/chart-docs/frames
+build/chart/vantaro-chart "$frames/learner" --content "$frames/content" >"$TMPDIR/chart.log" 2>&1 &
+chart_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Vantaro chart\$" | head -1)
+sleep 1
+xdotool windowfocus --sync "$wid" key ctrl+f
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^Vantaro chart: frames of Maths / Sevens\$" | head -1)
+sleep 1
+import -window "$wid" docs/images/chart-frames.png
+close_chart
+echo "render-chart-images: docs/images/chart.png, chart-window.png, chart-menu.png, chart-class.png, chart-frames.png"

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh build
 rm -rf build/renders/docs
-QT_QPA_PLATFORM=offscreen build/tests/window_tests --gtest_filter='DocImages.*'
+QT_QPA_PLATFORM=offscreen build/tests/window_tests --gtest_filter='DocImages.*:ContentWindowTest.DocImage'
 mkdir -p docs/images
 shopt -s nullglob
 images=(build/renders/docs/*.png)

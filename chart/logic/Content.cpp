@@ -82,6 +82,10 @@ ContentInfo readContent(const std::string& folder, const std::string& key) {
     return readContent(disk, folder, key);
 }
 
+ContentPlace contentPlaceOf(const ContentInfo& content, const std::string& key) {
+    return placeOf(content.folder, key, content.encrypted);
+}
+
 std::optional<double> aimOf(Disk& disk, const ContentInfo& content, const std::string& module, const std::string& unit,
                             const std::string& key) {
     try {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/logic/RecordParse.h"
+#include "files/ContentPlace.h"
 #include "platform/ProgramError.h"
 
 class Disk;
@@ -30,6 +31,9 @@ struct ContentInfo {
 // the text rule.
 ContentInfo readContent(Disk& disk, const std::string& folder, const std::string& key);
 ContentInfo readContent(const std::string& folder, const std::string& key);
+
+// Where the readers of files/ find the content's files.
+ContentPlace contentPlaceOf(const ContentInfo& content, const std::string& key);
 
 // The unit's aim: the leading number of line 1 of its unit file. Nothing when the file cannot
 // be read; 0 when the line holds no number.

@@ -14,14 +14,18 @@ const char* const kUsage =
     "                     [--fit-days N] [--enciphered]\n"
     "       vantaro-chart DATAFOLDER --module NAME --unit NAME [--add-phase YYYY-MM-DD LABEL]\n"
     "                     [--set-aim RATE YYYY-MM-DD]\n"
-    "       vantaro-chart --class FOLDER [--content FOLDER] [--csv FILE] [--fit-days N] [--enciphered]\n"
+    "       vantaro-chart DATAFOLDER --module NAME --unit NAME --frames-csv FILE [--content FOLDER]\n"
+    "       vantaro-chart --class FOLDER [--content FOLDER] [--csv FILE] [--frames-csv FILE]\n"
+    "                     [--fit-days N] [--enciphered]\n"
     "       vantaro-chart --help | --version\n"
     "Charts data/record.txt (or data/record.enc) of the data folder on a daily Standard Celeration\n"
     "Chart. With --png, --svg, --pdf or --csv the chart of one module/unit pair is written and no\n"
     "window opens; --module and --unit choose the pair (default: the first pair of the log).\n"
     "--add-phase and --set-aim write a phase change or an aim to the data folder's chart notes\n"
     "(data/chart.txt) and exit. --class shows a table of every learner's folder in FOLDER, or with\n"
-    "--csv writes it.\n";
+    "--csv writes it.\n"
+    "--frames-csv writes the frame table of the module/unit pair from data/frames.txt (with --class:\n"
+    "the hardest frames of each unit across the class, the last 14 days of each learner's log).\n";
 
 namespace {
 
@@ -34,6 +38,8 @@ std::string checkCombination(const Options& o) {
             return "--class writes only --csv; --png, --svg, --pdf, --csv-best-of-day, --module, --unit, "
                    "--add-phase and --set-aim are for one learner";
     }
+    if (o.classFolder.empty() && !o.framesCsv.empty() && (!o.module || !o.unit))
+        return "--frames-csv needs --module and --unit (or --class FOLDER)";
     if (o.writesNotes()) {
         if (o.dataFolder.empty()) return "--add-phase and --set-aim need the data folder";
         if (!o.module || !o.unit) return "--add-phase and --set-aim need --module and --unit";
@@ -71,6 +77,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (a == "--svg") value(o.svg);
         else if (a == "--pdf") value(o.pdf);
         else if (a == "--csv") value(o.csv);
+        else if (a == "--frames-csv") value(o.framesCsv);
         else if (a == "--module") value(o.module.emplace());
         else if (a == "--unit") value(o.unit.emplace());
         else if (a == "--fit-days") {

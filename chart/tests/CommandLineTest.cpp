@@ -222,3 +222,60 @@ TEST(CommandLine, ClassTableAsCsv) {
     ChartRun both = runChart({q(t.path()), QStringLiteral("--class"), q(t.path())});
     EXPECT_EQ(both.exitCode, 2);
 }
+
+TEST(CommandLine, FramesCsvOfOneUnitHeadless) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString frames = QStringLiteral(VANTARO_FIXTURES "/frames");
+    const QString file = out.filePath(QStringLiteral("frames.csv"));
+    ChartRun r = runChart({frames + "/learner", QStringLiteral("--content"), frames + "/content",
+                           QStringLiteral("--module"), QStringLiteral("Maths"), QStringLiteral("--unit"),
+                           QStringLiteral("Add"), QStringLiteral("--frames-csv"), file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("2 skipped (not a frame line: 8 12)"))) << r.err.toStdString();
+    auto csv = chart::readFileBytes(file.toStdString());
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->substr(0, csv->find("\r\n", csv->find("\r\n") + 2) + 2),
+              "Frame,Question,Timings,Practice,Wrong,Right %,Median s (last 5),Last marks,Fluent,Note\r\n"
+              "3,\"'=1+1\",3,0,0,100,3,R R R,,\r\n");
+
+    // Without the content: the table all the same, and why it has no questions.
+    ChartRun bare = runChart({frames + "/learner", QStringLiteral("--module"), QStringLiteral("Maths"),
+                              QStringLiteral("--unit"), QStringLiteral("Add"), QStringLiteral("--frames-csv"), file});
+    EXPECT_EQ(bare.exitCode, 0) << bare.err.toStdString();
+    EXPECT_TRUE(bare.err.contains(QStringLiteral("no content folder given"))) << bare.err.toStdString();
+    csv = chart::readFileBytes(file.toStdString());
+    ASSERT_TRUE(csv);
+    EXPECT_NE(csv->find("\r\n3,(no content folder),3,0,0,100,3,R R R,,\r\n"), std::string::npos) << *csv;
+
+    // No frame log, and a pair not named.
+    ChartRun none = runChart({out.path(), QStringLiteral("--module"), QStringLiteral("Maths"), QStringLiteral("--unit"),
+                              QStringLiteral("Add"), QStringLiteral("--frames-csv"), file});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("cannot read the frame log"))) << none.err.toStdString();
+    ChartRun unnamed = runChart({frames + "/learner", QStringLiteral("--frames-csv"), file});
+    EXPECT_EQ(unnamed.exitCode, 2);
+    EXPECT_TRUE(unnamed.err.contains(QStringLiteral("--frames-csv needs --module and --unit")))
+        << unnamed.err.toStdString();
+}
+
+TEST(CommandLine, ClassHardestFramesCsvHeadless) {
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString frames = QStringLiteral(VANTARO_FIXTURES "/frames");
+    const QString file = out.filePath(QStringLiteral("hardest.csv"));
+    const QString classes = out.filePath(QStringLiteral("class"));
+    ASSERT_TRUE(QDir().mkpath(classes + "/Ann/data"));
+    for (const char* name : {"record.txt", "frames.txt"})
+        ASSERT_TRUE(QFile::copy(frames + "/learner/data/" + name, classes + "/Ann/data/" + name));
+    ChartRun r = runChart({QStringLiteral("--class"), classes, QStringLiteral("--content"), frames + "/content",
+                           QStringLiteral("--frames-csv"), file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    auto csv = chart::readFileBytes(file.toStdString());
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(*csv,
+              "Module,Unit,Rank,Frame,Question,Wrong,Learners,Fingerprint\r\n"
+              "Maths,Add,1,2,4 + 4,2,1,0000bbbb\r\n"
+              "Maths,Add,2,1,2 + 3,1,1,0000aaaa\r\n"
+              "Maths,Sub,1,1,(unit file not read),1,1,0000dddd\r\n");
+}

@@ -96,3 +96,22 @@ TEST(Options, NotesAndTheClassViewSayWhatIsWrong) {
     };
     for (const Case& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }
+
+TEST(Options, FramesCsvForOneUnitOrTheClass) {
+    Options one = parseOptions({"/d", "--module", "Maths", "--unit", "Add", "--frames-csv", "f.csv"});
+    EXPECT_EQ(one.error, "");
+    EXPECT_EQ(one.framesCsv, "f.csv");
+    EXPECT_TRUE(one.headless());
+    Options both = parseOptions({"--class", "/c", "--csv", "a.csv", "--frames-csv", "f.csv"});
+    EXPECT_EQ(both.error, "");
+    EXPECT_EQ(both.framesCsv, "f.csv");
+    EXPECT_EQ(parseOptions({"/d", "--frames-csv", "f.csv"}).error,
+              "--frames-csv needs --module and --unit (or --class FOLDER)");
+    EXPECT_EQ(parseOptions({"/d", "--module", "Maths", "--frames-csv", "f.csv"}).error,
+              "--frames-csv needs --module and --unit (or --class FOLDER)");
+    EXPECT_EQ(parseOptions({"/d", "--frames-csv"}).error, "--frames-csv needs a value");
+    EXPECT_NE(
+        parseOptions({"/d", "--module", "M", "--unit", "U", "--set-aim", "20", "2026-12-01", "--frames-csv", "f.csv"})
+            .error,
+        "");
+}

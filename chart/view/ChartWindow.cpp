@@ -19,8 +19,10 @@
 
 #include "chart/logic/Calendar.h"
 #include "chart/logic/CsvExport.h"
+#include "chart/logic/FrameView.h"
 #include "chart/logic/Plural.h"
 #include "chart/logic/WriteFile.h"
+#include "chart/view/FrameTableWindow.h"
 #include "chart/view/Render.h"
 #include "files/NumberForms.h"
 #include "platform/ProgramError.h"
@@ -191,6 +193,26 @@ void ChartWindow::buildMenus() {
     file->addSeparator();
     add(QStringLiteral("&Close"), "close", QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
     add(QStringLiteral("&Quit"), "quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [] { QApplication::closeAllWindows(); });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    QAction* frames = view->addAction(QStringLiteral("&Frames of this unit..."));
+    frames->setObjectName(QStringLiteral("showFrames"));
+    frames->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(frames, &QAction::triggered, this, [this] { showFrames(); });
+}
+
+FrameTableWindow* ChartWindow::showFrames() {
+    if (currentPair() < 0) return nullptr;
+    const Pair& pair = pairs_[static_cast<std::size_t>(currentPair())];
+    const std::string folder = learnersFolder(log_.path);
+    auto* window = new FrameTableWindow(
+        frameTableContent(loadFrameTable(*disk_, folder, pair.module, pair.unit, content_, key_)), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->useSaveFolder(folder);
+    if (saveDialog_) window->useSaveDialog(saveDialog_);
+    window->show();
+    return window;
 }
 
 int ChartWindow::currentPair() const { return list_->currentIndex(); }

@@ -22,6 +22,8 @@ class QPrinter;
 
 namespace chart {
 
+class FrameTableWindow;
+
 // Paints a scene, scaled to the widget and kept in proportion; a right click on the plot asks
 // for the menu of that day.
 class ChartView : public QWidget {
@@ -97,6 +99,10 @@ public:
     bool savePdf(const std::string& path);
     bool saveCsv(const std::string& path, bool bestOfDay);
     bool printOn(QPrinter& printer);
+
+    // The frame table of the chosen pair from the learner's frames.txt, in a window of its own
+    // (View, Ctrl+F); nothing when no pair is chosen.
+    FrameTableWindow* showFrames();
 
     // The right-click menu of a day of the chart.
     std::unique_ptr<QMenu> menuAt(const ChartPoint& at);

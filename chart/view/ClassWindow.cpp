@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 
 #include "chart/logic/Calendar.h"
+#include "chart/logic/HardestFrames.h"
 #include "chart/logic/WriteFile.h"
+#include "chart/view/FrameTableWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TextSize.h"
 
@@ -149,6 +151,23 @@ void ClassWindow::buildMenus() {
     quit->setObjectName(QStringLiteral("quit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    QAction* hardest = view->addAction(QStringLiteral("&Hardest frames..."));
+    hardest->setObjectName(QStringLiteral("showHardest"));
+    hardest->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(hardest, &QAction::triggered, this, [this] { showHardestFrames(); });
+}
+
+FrameTableWindow* ClassWindow::showHardestFrames() {
+    auto* window = new FrameTableWindow(
+        hardestFramesContent(loadHardestFrames(source_.folder, source_.content, source_.key)), this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->useSaveFolder(source_.folder);
+    if (saveDialog_) window->useSaveDialog(saveDialog_);
+    window->show();
+    return window;
 }
 
 void ClassWindow::fill() {

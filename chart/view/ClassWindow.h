@@ -41,6 +41,9 @@ public:
     // far as a screen with that much room holds it.
     void fitTo(const QSize& available);
     void useSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+    // Each unit's hardest frames across the class, read from the learners' frames.txt, in a
+    // window of its own (View, Ctrl+H).
+    FrameTableWindow* showHardestFrames();
 
 private:
     void fill();

@@ -25,6 +25,9 @@ public:
     // A click on the unit button `index`: the whole unit start, with the run's own start or a
     // stand-in for it. True when the run started and stays.
     bool startUnit(int index, const RunStart& standIn) { return ::startUnit(m_, run_, *this, index, standIn); }
+    // Error practice at the unit unitnum over the rows given, from the summary.
+    bool startPractice(const std::vector<int>& rows) { return run_.startPractice(rows); }
+    const DrillRun& run() const { return run_; }
     // A tick of Timer1: one more second, and the end of the run at the time limit.
     void Timer1_Timer() { run_.tick(); }
 

@@ -117,6 +117,22 @@ std::vector<Scenario> scenarios() {
              return Args{"import", dir / "cards.tsv", "--content", content(dir), "--module",
                          "Maths",  "--unit",          "Sums",      "--replace"};
          }},
+        {"import of a KVTML deck of two lessons",
+         [](const TempFolder& dir) {
+             smallContent(content(dir));
+             writeFile(dir / "words.kvtml",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><information><title>"
+                       "Words</title></information><identifiers><identifier id=\"0\"/><identifier id=\"1\"/>"
+                       "</identifiers><entries><entry id=\"0\"><translation id=\"0\"><text>one</text>"
+                       "</translation><translation id=\"1\"><text>eins</text></translation></entry>"
+                       "<entry id=\"1\"><translation id=\"0\"><text>two</text></translation>"
+                       "<translation id=\"1\"><text>zwei</text></translation></entry></entries><lessons>"
+                       "<container><name>A</name><entry id=\"0\"/></container><container><name>B</name>"
+                       "<entry id=\"1\"/></container></lessons></kvtml>\n");
+         },
+         [](const TempFolder& dir) {
+             return Args{"import", dir / "words.kvtml", "--content", content(dir)};
+         }},
         {"encrypt", [](const TempFolder& dir) { smallContent(content(dir)); },
          [](const TempFolder& dir) {
              return Args{"encrypt", content(dir)};

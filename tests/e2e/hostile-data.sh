@@ -232,6 +232,53 @@ wait_end "$app"
 expect_outside_unchanged "$before" "$folder"
 echo "hostile-data: a pipe at record.txt: the 500 box at once, taken away, OK writes the record"
 
+# --- A link at the frame log: met as at the record log. A frame marked, Stop: the record line is
+# written, then the frame log's open gives the 501 box, and the end.
+folder=$work/link-frames
+learner "$folder" frames.txt link
+before=$(outside_state "$folder")
+start_vantaro
+start_drill "$app" "$folder"
+access_key a
+access_key r
+sleep 1.5
+access_key s
+box=$(wait_window_of "$app" 'Vantaro')
+expect_box "$app" "Error #501-Unexpected error # 75 occured: Path or file access error"
+focus "$box"
+xdotool key Return
+wait_end "$app"
+expect_outside_unchanged "$before" "$folder"
+[ "$(grep -c '' "$folder/data/record.txt")" = 1 ] || fail "the record line was not written before the frame log"
+[ -L "$folder/data/frames.txt" ] || fail "the link is gone"
+echo "hostile-data: a link at frames.txt: the 501 box at once, nothing written outside"
+
+# --- A pipe at the frame log: the 500 box at once; taken away, OK writes the frame line.
+folder=$work/pipe-frames
+learner "$folder" frames.txt pipe
+before=$(outside_state "$folder")
+start_vantaro
+start_drill "$app" "$folder"
+access_key a
+access_key w
+sleep 1.5
+access_key s
+box=$(wait_window_of "$app" 'Vantaro')
+expect_box "$app" "Error #500-Put a floppy disk in the drive"
+[ -p "$folder/data/frames.txt" ] || fail "the pipe is gone"
+rm "$folder/data/frames.txt"
+focus "$box"
+xdotool key Return
+summary=$(wait_window_of "$app" 'Summary')
+for _ in $(seq 50); do [ -s "$folder/data/frames.txt" ] && break; sleep 0.1; done
+[ -f "$folder/data/frames.txt" ] && [ "$(grep -c '' "$folder/data/frames.txt")" = 1 ] ||
+    fail "no frame line after the pipe was taken away"
+click_twips "$summary" 1073 5760 1935 735
+wait_end "$app"
+[ "$ended" = 0 ] || fail "Exit ended the program with status $ended"
+expect_outside_unchanged "$before" "$folder"
+echo "hostile-data: a pipe at frames.txt: the 500 box at once, taken away, OK writes the frame line"
+
 # --- A link or a pipe at the removal list: Remove asks for the disk; Cancel, and the run goes on.
 for kind in link pipe; do
     folder=$work/$kind-removal
@@ -293,7 +340,7 @@ for way in same linked; do
     cmp -s "$folder/data/user.txt" <(printf 'Ann\r\n 1 \r\n') || fail "the first program's user file is $(od -c "$folder/data/user.txt" | head -2)"
     [ "$(grep -c '' "$folder/data/record.txt")" = 1 ] || fail "record.txt holds $(grep -c '' "$folder/data/record.txt") lines"
     [ "$(tail -c 2 "$folder/data/record.txt" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "the record line is torn"
-    [ "$(ls -A "$folder/data" | sort | tr '\n' ' ')" = "record.enc record.txt user.txt " ] ||
+    [ "$(ls -A "$folder/data" | sort | tr '\n' ' ')" = "frames.txt record.enc record.txt user.txt " ] ||
         fail "the data folder holds: $(ls -A "$folder/data" | tr '\n' ' ')"
     click_twips "$summary" 1073 5760 1935 735
     wait_end "$first"

@@ -107,8 +107,13 @@ for _ in $(seq 100); do
 done
 cmp -s "$data/user.txt" "$work/user-1min" || fail "user.txt is $(od -c "$data/user.txt" | head -3), not Ann and 1 minute"
 cmp -s "$data/EditingCommas.skp" "$work/removed-2" || fail "the removal list is $(od -c "$data/EditingCommas.skp" | head -3), not frame 2"
-[ "$(ls "$data" | sort | tr '\n' ' ')" = "EditingCommas.skp record.enc record.txt user.txt " ] ||
+[ "$(ls "$data" | sort | tr '\n' ' ')" = "EditingCommas.skp frames.txt record.enc record.txt user.txt " ] ||
     fail "the data folder holds: $(ls "$data" | tr '\n' ' ')"
+
+# The frame log: Right, Wrong, Remove, and after Previous (which stepped onto the removed frame and
+# so stayed) the fourth frame Right; a timing's lines.
+frames=$(tr -d '\r' <"$data/frames.txt" | awk -F'\t' '{ printf "%s%s%s ", $5, $6, $8 }')
+[ "$frames" = "T1R T2W T3X T4R " ] || fail "frames.txt holds the marks $frames"
 
 lines=$(grep -c '' "$data/record.txt" || true)
 [ "$lines" = 1 ] || fail "record.txt holds $lines lines, not 1"

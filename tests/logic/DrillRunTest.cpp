@@ -100,7 +100,8 @@ struct DrillRunRig : TestWorld {
         m.s.timelimit = limit;
         return run.start();
     }
-    // Presses and ticks: A Answer, R Right, W Wrong, X Remove, P Previous, S Stop, T<n> n ticks.
+    // Presses and ticks: A Answer, R Right, W Wrong, X Remove, P Previous, S Stop, T<n> n ticks,
+    // +<n> the steady clock n milliseconds on, F the timer firing now.
     void play(const std::string& script) {
         static const std::map<char, void (DrillRun::*)()> presses = {
             {'A', &DrillRun::answer}, {'R', &DrillRun::right},    {'W', &DrillRun::wrong},
@@ -110,6 +111,14 @@ struct DrillRunRig : TestWorld {
         while (in >> step) {
             if (step[0] == 'T') {
                 for (int i = std::stoi(step.substr(1)); i > 0; --i) run.tick();
+                continue;
+            }
+            if (step[0] == '+') {
+                clock.steady += std::chrono::milliseconds(std::stoll(step.substr(1)));
+                continue;
+            }
+            if (step[0] == 'F') {
+                run.timerFired();
                 continue;
             }
             auto press = presses.find(step[0]);
@@ -136,6 +145,10 @@ struct DrillRunRig : TestWorld {
     }
     std::string record() const {
         const std::string path = dir / "data/record.txt";
+        return pathExists(path) ? readFile(path) : std::string();
+    }
+    std::string frameLog() const {
+        const std::string path = dir / "data/frames.txt";
         return pathExists(path) ? readFile(path) : std::string();
     }
 };
@@ -473,4 +486,227 @@ TEST(DrillRunSteadySeconds, TheBoxesOfTheRemovalListHoldTheClock) {
     EXPECT_EQ(rig.m.s.elapsed, 2);
     EXPECT_FALSE(timerAtABox);
     EXPECT_EQ(rig.boxes.shown().size(), 2u);
+}
+
+namespace {
+
+// The fingerprints of the fixture's frames: FNV-1a 32 over "question\nanswer\n".
+const std::map<std::string, std::string> kPrints = {
+    {"Order 1", "ccc30f64"},  {"Order 2", "770d5b2c"},  {"Order 3", "05d5c7c4"},
+    {"Commas 1", "0b1c9595"}, {"Commas 3", "af89120c"}, {"Single 1", "00672ad2"},
+};
+
+// "Order 1 R 1200 300" as the frame log writes it for a run on the rig's day.
+std::string frameLine(const std::string& unit, char kind, const std::string& brief) {
+    std::istringstream in(brief);
+    std::string frame, mark, answerMs, markMs;
+    in >> frame >> mark >> answerMs >> markMs;
+    return "2007-06-15\t14:03:22\tGrammar\t" + unit + "\t" + kind + "\t" + frame + "\t" +
+           kPrints.at(unit + " " + frame) + "\t" + mark + "\t" + answerMs + "\t" + markMs + "\r\n";
+}
+
+std::string frameLines(const std::string& unit, char kind, const std::vector<std::string>& briefs) {
+    std::string out;
+    for (const auto& brief : briefs) out += frameLine(unit, kind, brief);
+    return out;
+}
+
+}  // namespace
+
+// Each frame marked in a run leaves one line with its mark and its two times, exact to the
+// steady clock's millisecond; the lines go out at the run's end with the record line.
+TEST(DrillRunFrameLog, EachMarkedFrameLeavesALineWithItsTimes) {
+    struct Run {
+        const char* name;
+        Unit unit;
+        double limit;
+        std::string script;
+        std::vector<std::string> lines;
+        std::string screen;
+        std::string box;
+    };
+    const Run runs[] = {
+        {"Right and Wrong with their times",
+         Order,
+         -1,
+         "+1200 A +300 R +2000 A +450 W +10 S",
+         {"1 R 1200 300", "2 W 2000 450"},
+         "summary",
+         ""},
+        {"a step back counts once, with its last mark and the times of its last showing",
+         Order,
+         -1,
+         "+1000 A +100 W +500 P +700 A +200 R +300 A +50 R S",
+         {"1 R 700 200", "2 R 300 50"},
+         "summary",
+         ""},
+        {"Previous on an answer not marked yet leaves no line of it",
+         Order,
+         -1,
+         "+100 A +100 R +100 A +100 P S",
+         {"1 R 100 100"},
+         "summary",
+         ""},
+        {"Remove at the question and at the answer",
+         Order,
+         -1,
+         "+400 X +1000 A +250 X S",
+         {"1 X 400 0", "2 X 1000 250"},
+         "summary",
+         ""},
+        {"Stop on an answer shown leaves that frame out",
+         Order,
+         -1,
+         "+100 A +100 R +100 A S",
+         {"1 R 100 100"},
+         "summary",
+         ""},
+        {"each pass through the deck counts anew",
+         Order,
+         -1,
+         "+1 A +1 R +2 A +2 R +3 A +3 R +4 A +4 W S",
+         {"1 R 1 1", "2 R 2 2", "3 R 3 3", "1 W 4 4"},
+         "summary",
+         ""},
+        {"the time limit ends the run with the frame on screen unmarked",
+         Order,
+         2,
+         "+500 A +500 R +600 A T2",
+         {"1 R 500 500"},
+         "summary",
+         ""},
+        {"removing the last frame left", Single, -1, "+300 A +200 X", {"1 X 300 200"}, "summary", kNoneRemaining},
+        {"a mark before a late tick counts, the frame after it not",
+         Order,
+         60,
+         "+59900 A +200 R +5 F",
+         {"1 R 59900 200"},
+         "summary",
+         ""},
+        {"no frame marked, no line", Order, -1, "+100 A T5 S", {}, "summary", ""},
+        {"a run not ended writes nothing yet", Order, -1, "+100 A +100 R", {}, "drill: Frame one [Answer] timer", ""},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        DrillRunRig rig;
+        rig.random.values = {0.9f, 0.5f, 0.1f};
+        ASSERT_TRUE(rig.start(r.unit, r.limit));
+        rig.play(r.script);
+        EXPECT_EQ(rig.view.screen(), r.screen);
+        EXPECT_EQ(rig.frameLog(), frameLines(kUnitNames[r.unit], 'T', r.lines));
+        EXPECT_EQ(rig.boxes.texts(), r.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{r.box});
+        EXPECT_EQ(rig.run.kind(), RunKind::Timing);
+    }
+}
+
+TEST(DrillRunFrameLog, TheLinesOfARunGoInOneWriteBesideTheRecordLineAtTheSameMoment) {
+    DrillRunRig rig;
+    ASSERT_TRUE(rig.start(Order));
+    rig.play("+10 A +10 W +20 A +20 R T30");
+    const int writes = rig.disk.count(DiskOp::WriteLine);
+    rig.clock.time = DateTime{2008, 1, 2, 3, 4, 5, 3};  // the moment the run ends
+    rig.play("S");
+    EXPECT_EQ(rig.disk.count(DiskOp::WriteLine) - writes, 3) << "record.txt, record.enc and frames.txt once each";
+    EXPECT_EQ(rig.record(), "Ann-Wed-01-02-2008-03:04:05-Grammar-Order-3-2-2-0-.5\r\n");
+    EXPECT_EQ(rig.frameLog(),
+              "2008-01-02\t03:04:05\tGrammar\tOrder\tT\t1\tccc30f64\tW\t10\t10\r\n"
+              "2008-01-02\t03:04:05\tGrammar\tOrder\tT\t2\t770d5b2c\tR\t20\t20\r\n");
+    // A second run appends.
+    ASSERT_TRUE(rig.start(Order));
+    rig.play("A R S");
+    EXPECT_EQ(rig.frameLog().substr(rig.frameLog().rfind("2008")),
+              "2008-01-02\t03:04:05\tGrammar\tOrder\tT\t1\tccc30f64\tR\t0\t0\r\n");
+}
+
+// A box of the removal list holds the times as it holds the run's clock: Remove's own times are
+// taken at the press, the next frame's question once the box is gone.
+TEST(DrillRunFrameLog, TheBoxesOfTheRemovalListCountInNoFramesTime) {
+    DrillRunRig rig;
+    rig.boxes.onShow([&](const FakeBoxes::Shown&) { rig.clock.steady += 10s; });
+    ASSERT_TRUE(rig.start(Order));
+    rig.disk.fail({DiskOp::Open, ".skp", 0, 71, 1});
+    rig.boxes.answer(BoxAnswer::Ok);
+    rig.play("+100 A +100 X +300 A +50 R");
+    rig.disk.fail({DiskOp::FileExists, ".skp", 0, 71, 1});
+    rig.boxes.answer(BoxAnswer::Ok);
+    rig.play("+70 A +30 R +5 A +5 R S");  // the end of the deck reads the list again, at a box
+    EXPECT_EQ(rig.frameLog(), frameLines("Order", 'T', {"1 X 100 100", "2 R 300 50", "3 R 70 30", "2 R 5 5"}));
+}
+
+// Error practice: the frames given alone, once a pass, without a time limit; P lines and no record.
+TEST(DrillRunErrorPractice, GoesThroughTheWrongFramesAloneAndWritesNoRecord) {
+    DrillRunRig rig;
+    ASSERT_TRUE(rig.start(Order, 60));
+    rig.play("A W A R A W T30 S");
+    EXPECT_EQ(rig.run.errorsToDrill(), (std::vector<int>{0, 2}));
+    const std::string record = rig.record();
+    const std::string timing = rig.frameLog();
+
+    ASSERT_TRUE(rig.run.startPractice(rig.run.errorsToDrill()));
+    EXPECT_EQ(rig.run.kind(), RunKind::Practice);
+    std::vector<std::string> seen;
+    for (const char* marks : {"+10 A +1 W", "+20 A +2 R", "+30 A +3 R"}) {
+        seen.push_back(rig.view.question);
+        rig.play(marks);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Frame zero", "Frame two", "Frame zero"}));
+    rig.play("T100");
+    EXPECT_EQ(rig.view.screen(), "drill: Frame two [Answer] timer") << "no time limit";
+    rig.play("S");
+    EXPECT_EQ(rig.view.screen(), "summary");
+    EXPECT_EQ(rig.record(), record) << "no record line";
+    EXPECT_EQ(rig.frameLog(), timing + frameLines("Order", 'P', {"1 W 10 1", "3 R 20 2", "1 R 30 3"}));
+    EXPECT_EQ(rig.run.errorsToDrill(), std::vector<int>{}) << "frame 1 was right at its last try";
+    EXPECT_EQ(rig.m.s.timelimit, 60) << "the setting stays for the next timing";
+
+    // Still wrong at its last mark: offered again. The next timing has its limit again.
+    ASSERT_TRUE(rig.run.startPractice({0, 2}));
+    rig.play("A R A W S");
+    EXPECT_EQ(rig.run.errorsToDrill(), std::vector<int>{2});
+    ASSERT_TRUE(rig.start(Order, 60));
+    EXPECT_EQ(rig.run.kind(), RunKind::Timing);
+    rig.play("T60");
+    EXPECT_EQ(rig.view.screen(), "summary");
+}
+
+TEST(DrillRunErrorPractice, ShuffledUnlessNorandRemoveAsTheUnitAllowsAndRowsGone) {
+    // Commas is shuffled: each pass orders the practice frames alone, by their own keys.
+    DrillRunRig shuffled;
+    shuffled.random.values = {0.1f, 0.9f, 0.8f, 0.2f};
+    shuffled.m.s.unitnum = Commas;
+    ASSERT_TRUE(shuffled.run.startPractice({0, 2}));
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(shuffled.view.question);
+        shuffled.play("A R");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Join: He came. He saw.", "Put the comma in: Yes I know.",
+                                              "Put the comma in: Yes I know.", "Join: He came. He saw."}));
+
+    // Remove takes the frame from the deck for good, and the last one left ends the practice.
+    DrillRunRig removing;
+    removing.m.s.unitnum = Order;
+    ASSERT_TRUE(removing.run.startPractice({1}));
+    removing.play("+5 A +6 X");
+    EXPECT_EQ(removing.view.screen(), "summary");
+    EXPECT_EQ(removing.boxes.texts(), std::vector<std::string>{kNoneRemaining});
+    EXPECT_EQ(removing.removalList("Order"), " 1 \r\n");
+    EXPECT_EQ(removing.frameLog(), frameLines("Order", 'P', {"2 X 5 6"}));
+    EXPECT_EQ(removing.record(), "");
+
+    DrillRunRig locked;
+    locked.m.s.unitnum = Locked;
+    ASSERT_TRUE(locked.run.startPractice({0}));
+    locked.play("A X");
+    EXPECT_EQ(locked.view.screen(), "drill: Locked zero = a [Right Wrong] timer") << "noskip offers no Remove";
+
+    // Rows the unit no longer has, or every row listed: no run.
+    for (const std::vector<int>& rows : {std::vector<int>{7, 9}, std::vector<int>{0}}) {
+        DrillRunRig gone;
+        gone.writeRemovalList("Order", " 0 \r\n");
+        gone.m.s.unitnum = Order;
+        EXPECT_FALSE(gone.run.startPractice(rows));
+        EXPECT_EQ(gone.view.screen(), "practice");
+        EXPECT_EQ(gone.boxes.texts(), std::vector<std::string>{kAllRemoved});
+    }
 }

@@ -6,6 +6,7 @@
 #include "core/Identification.h"
 #include "core/ModuleScreen.h"
 #include "drill/DrillState.h"
+#include "drill/FrameLines.h"
 #include "drill/RemovedFrames.h"
 #include "drill/RunRecord.h"
 #include "files/LineCipher.h"
@@ -209,6 +210,37 @@ Procedure writeRecord() {
     return p;
 }
 
+const std::string kOldFrames = "2007-06-14\t09:00:00\tGrammar\tUnit 1\tT\t2\t0000abcd\tW\t900\t100\r\n";
+
+Procedure writeFrameLog() {
+    Procedure p;
+    p.name = "frame log write";
+    p.reaction = sweep::guarded(500, 501);
+    p.kinds = {{"frames.txt", Kind::Appended}};
+    p.prepare = [](World& w) {
+        chooseUnit(w);
+        writeFile(w.data("frames.txt"), kOldFrames);
+    };
+    p.run = [](World& w) {
+        std::vector<FrameLine> lines;
+        for (int frame : {1, 3, 2}) {
+            FrameLine line;
+            line.date = "2007-06-15";
+            line.time = "14:03:22";
+            line.module = "Grammar";
+            line.unit = "Unit 1";
+            line.frame = frame;
+            line.fingerprint = 0x1234abcdu + static_cast<std::uint32_t>(frame);
+            line.mark = frame == 3 ? FrameMark::Wrong : FrameMark::Right;
+            line.answerMs = 1000LL * frame;
+            line.markMs = 10LL * frame;
+            lines.push_back(line);
+        }
+        writeframes(w.m, lines);
+    };
+    return p;
+}
+
 // The disk taken out right after the switch line was read, every box cancelled: each pair of
 // cancels adds an empty button, so the list comes to its end at the 25th instead of reading
 // the switch line again for ever.
@@ -305,7 +337,7 @@ TEST_P(FaultSweep, EveryFaultInsideTheDiskGivesItsBoxAndLeavesWholeFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Procedures, FaultSweep,
                          ::testing::Values(&newLearner, &overwrite, &returningLearner, &moduleList, &readRemovalList,
-                                           &appendRemovalList, &writeRecord),
+                                           &appendRemovalList, &writeRecord, &writeFrameLog),
                          [](const auto& procedure) { return testNameOf(procedure.param().name); });
 
 // The sweep must be able to fail: a user file written in place is caught torn.

@@ -74,6 +74,7 @@ TEST_F(InitTest, OverwritingDeletesEveryFileOfTheDataFolderAndStartsANewUserFile
     writeFile(data("ArithmeticTables.skp"), " 3 \r\n");
     writeFile(data("record.txt"), "Ann,1,2\r\n");
     writeFile(data("record.enc"), "xyz\r\n");
+    writeFile(data("frames.txt"), "2007-06-15\t14:03:22\tGrammar\tCommas\tT\t1\t0b1c9595\tW\t900\t100\r\n");
     writeFile(data("user.txt.new"), "left over");
     makeFolder(data("keep"));
     writeFile(data("keep/inside.txt"), "inside");
@@ -87,7 +88,7 @@ TEST_F(InitTest, OverwritingDeletesEveryFileOfTheDataFolderAndStartsANewUserFile
               "The program has located another user's data in this directoy.  Do you want to overwrite the data?",
               "Pellwick", BoxButtons::YesNo);
     expectNameBox(boxes.shown()[2]);
-    for (const char* gone : {"ArithmeticTables.skp", "record.txt", "record.enc", "user.txt.new"})
+    for (const char* gone : {"ArithmeticTables.skp", "record.txt", "record.enc", "frames.txt", "user.txt.new"})
         EXPECT_FALSE(pathExists(data(gone))) << gone;
     EXPECT_EQ(readFile(user()), "Bea\r\n 15 \r\n");
     EXPECT_EQ(readFile(data("keep/inside.txt")), "inside");

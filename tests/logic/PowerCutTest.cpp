@@ -8,6 +8,7 @@
 
 #include "core/Identification.h"
 #include "core/ModuleScreen.h"
+#include "drill/FrameLines.h"
 #include "drill/RemovedFrames.h"
 #include "drill/RunRecord.h"
 #include "files/LineCipher.h"
@@ -60,14 +61,23 @@ struct Session : TempDir, Recorded, DoublesOn<> {
         for (int second : {22, 51}) {
             clock.time = {2007, 6, 15, 14, 3, second, 5};
             writerecord(m);
+            FrameLine line;
+            line.date = "2007-06-15";
+            line.time = "14:03:" + std::to_string(second);
+            line.module = "Grammar";
+            line.unit = "Unit 1";
+            line.frame = second;
+            writeframes(m, {line, line});
             // The summary is on the screen now.
             calls.mark(powercut::keep("/data/record.txt"));
             calls.mark(powercut::keep("/data/record.enc"));
+            calls.mark(powercut::keep("/data/frames.txt"));
         }
     }
 };
 
-const powercut::Files kFiles{{"/data/user.txt"}, {"/data/GrammarUnit 1.skp", "/data/record.txt", "/data/record.enc"}};
+const powercut::Files kFiles{{"/data/user.txt"},
+                             {"/data/GrammarUnit 1.skp", "/data/record.txt", "/data/record.enc", "/data/frames.txt"}};
 
 // The next start on a tree the disk held: the learner greeted, no error, nothing left over.
 std::string startAgain(const sweep::Snapshot& tree) {

@@ -363,7 +363,7 @@ TEST_F(EndToEnd, WholeSessionFromTheFolderChooserToAThirdRun) {
     for (const auto& entry : std::filesystem::directory_iterator(dataDir / "data"))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"record.enc", "record.txt", "user.txt"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"frames.txt", "record.enc", "record.txt", "user.txt"}));
     // The content folder is only read.
     EXPECT_EQ(readFile(contentDir / "Editing/units.txt"), "Commas\r\nHyphens\r\n");
     std::size_t contentFiles = 0;

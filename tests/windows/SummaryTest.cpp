@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 
 #include "DrillTestRig.h"
+#include "drill/window/Fluency.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form1.h"
 #include "screens/Form2.h"
@@ -225,4 +226,79 @@ TEST_F(SummaryTest, Renders) {
     ran(90, 5, 1, 12);
     QDir().mkpath(VANTARO_RENDER_DIR);
     EXPECT_TRUE(summary().grab().save(VANTARO_RENDER_DIR "/summary.png"));
+}
+
+namespace {
+
+// A run through the real drill window: the presses of the script by the buttons' names.
+void press(Screens& screens, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        QPushButton* b = control<QPushButton>(screens.fluency(), name);
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isVisible()) << name;
+        b->click();
+    }
+}
+
+}  // namespace
+
+TEST_F(SummaryTest, DrillErrorsStandsBelowTheButtonsOnlyAfterAFrameMarkedWrong) {
+    QPushButton* errors = button("DrillErrors");
+    ASSERT_NE(errors, nullptr);
+    EXPECT_EQ(errors->text(), "&Drill Errors");
+    EXPECT_EQ(errors->geometry(), twipsRect(3773, 6600, 1935, 375));
+    EXPECT_TRUE(summary().rect().contains(errors->geometry())) << "inside the window";
+    for (QWidget* other : summary().findChildren<QWidget*>()) {
+        if (other != errors && other->objectName() != "PracticeNote" && other->isVisibleTo(&summary())) {
+            EXPECT_FALSE(other->geometry().intersects(errors->geometry())) << other->objectName().toStdString();
+        }
+    }
+    QLabel* note = control<QLabel>(summary(), "PracticeNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->geometry(), twipsRect(2161, 1500, 5412, 255));
+    for (QWidget* other : summary().findChildren<QWidget*>()) {
+        if (other != note && other != errors && other->isVisibleTo(&summary())) {
+            EXPECT_FALSE(other->geometry().intersects(note->geometry())) << other->objectName().toStdString();
+        }
+    }
+    EXPECT_FALSE(errors->isVisibleTo(&summary())) << "no run yet";
+    EXPECT_FALSE(note->isVisibleTo(&summary()));
+
+    // A timing with every frame right: no button.
+    m.s.unitnum = 1;  // Order, in file order
+    ASSERT_TRUE(screens.fluency().initalizefluency());
+    press(screens, {"Answer", "Right", "Stop"});
+    ASSERT_TRUE(summary().isVisible());
+    EXPECT_FALSE(errors->isVisible());
+
+    // Frames 1 and 3 wrong: the button, and a click on it starts their practice.
+    ASSERT_TRUE(screens.fluency().initalizefluency());
+    press(screens, {"Answer", "Wrong", "Answer", "Right", "Answer", "Wrong", "Stop"});
+    ASSERT_TRUE(errors->isVisible());
+    EXPECT_FALSE(note->isVisible());
+    const std::string record = this->record();
+    errors->click();
+    EXPECT_FALSE(summary().isVisible());
+    ASSERT_TRUE(screens.fluency().isVisible());
+    EXPECT_EQ(labelText(screens.fluency(), "QuestionBox"), "Frame zero");
+    press(screens, {"Answer", "Right", "Answer", "Wrong"});
+    EXPECT_EQ(labelText(screens.fluency(), "QuestionBox"), "Frame zero") << "frame 2 is no part of it";
+    press(screens, {"Stop"});
+    ASSERT_TRUE(summary().isVisible());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "Error practice: no timing recorded");
+    EXPECT_TRUE(errors->isVisible()) << "frame 3 is still wrong";
+    EXPECT_EQ(this->record(), record);
+
+    // Its practice again: frame 3 alone; right now, and no button after it.
+    errors->click();
+    EXPECT_EQ(labelText(screens.fluency(), "QuestionBox"), "Frame two");
+    press(screens, {"Answer", "Right", "Stop"});
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_FALSE(errors->isVisible());
+    // The next timing's summary is a timing's again.
+    ASSERT_TRUE(screens.fluency().initalizefluency());
+    press(screens, {"Answer", "Wrong", "Stop"});
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(errors->isVisible());
 }

@@ -9,8 +9,6 @@
 #include "platform/ProgramError.h"
 #include "tools/content/ContentText.h"
 
-namespace {
-
 std::string trimmedLowered(const std::string& name) {
     const std::size_t first = name.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -20,8 +18,6 @@ std::string trimmedLowered(const std::string& name) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
-
-}  // namespace
 
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (!folder.empty() && folder.back() == '/') return folder + name;

@@ -38,3 +38,5 @@ std::string nameFault(const std::string& name, bool module);
 // Whether two names differ only in letter case (ASCII) or by blanks at either end, which a
 // learner cannot tell apart on the buttons and some file systems cannot either.
 bool lookAlike(const std::string& a, const std::string& b);
+// What lookAlike compares: the name without outer blanks, ASCII letters lowered.
+std::string trimmedLowered(const std::string& name);

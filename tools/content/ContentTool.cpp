@@ -7,11 +7,13 @@
 #include "core/Version.h"
 #include "files/ContentCipher.h"
 #include "files/FileLines.h"
+#include "import/DeckReaders.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
 #include "platform/ShownText.h"
 #include "platform/TextCode.h"
 #include "tools/content/ContentCheck.h"
+#include "tools/content/DeckImport.h"
 #include "tools/content/Export.h"
 #include "tools/content/FolderCipher.h"
 #include "tools/content/FolderClaim.h"
@@ -142,9 +144,73 @@ std::string plural(int n, const std::string& one, const std::string& many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// A deck of another program: modules and units named after its title and its decks.
+int runDeckImport(const Words& w, DeckFormat format, Disk& disk, const std::string& key, ToolOutput& output) {
+    for (const char* option : {"--unit", "--header"})
+        if (w.value(option) || w.has(option))
+            throw UsageError{std::string(option) + " is for tables (tsv, csv); a deck's units are named after its " +
+                             "lessons or decks."};
+    DeckImportRequest r;
+    r.file = w.positional[0];
+    r.options.format = format;
+    r.content = w.value("--content").value_or(".");
+    r.module = textValue(w, "--module");
+    r.aim = textValue(w, "--aim");
+    r.norand = w.has("--norand");
+    r.noskip = w.has("--noskip");
+    r.replace = w.has("--replace");
+    r.options.extras = w.has("--extras");
+    if (auto side = w.value("--question-side")) {
+        if (side->empty() || side->size() > 3 || side->find_first_not_of("0123456789") != std::string::npos)
+            throw UsageError{
+                "--question-side is the number of the identifier the question comes from (0, 1, ...), "
+                "not " +
+                *side + "."};
+        r.options.questionSide = std::stoi(*side);
+    }
+    if (auto fields = w.value("--fields")) {
+        const std::size_t comma = fields->find(',');
+        if (comma == std::string::npos || fields->find(',', comma + 1) != std::string::npos)
+            throw UsageError{"--fields names two fields, the question's and the answer's: --fields Front,Back."};
+        r.options.fields = {fields->substr(0, comma), fields->substr(comma + 1)};
+    }
+    r.options.separator = w.value("--separator");
+    const FolderClaim claim(disk, r.content, key, output.err);
+    const DeckImportResult result = importDeck(disk, key, r);
+    for (const auto& warning : result.warnings) output.err += r.file + ": warning: " + warning + "\n";
+    for (const auto& note : result.notes) output.err += r.file + ": note: " + note + "\n";
+    for (const auto& unit : result.units) {
+        output.out += "Wrote " + unit.unitFile + ": " + plural(unit.frames, "frame", "frames") +
+                      (result.encrypted ? ", enciphered" : "") + ".\n";
+        if (unit.added) output.out += "Added the unit " + unit.unit + " to the unit list of " + unit.module + ".\n";
+    }
+    for (const auto& module : result.addedModules) output.out += "Added the module " + module + " to modules.txt.\n";
+    return 0;
+}
+
+// The format of the file to import: a table's (tsv, csv), or a deck's of another program.
+std::optional<DeckFormat> deckFormatFor(const Words& w, const std::string& path) {
+    if (auto name = w.value("--format")) {
+        if (tableFormatNamed(*name)) return std::nullopt;
+        if (auto f = deckFormatNamed(*name)) return f;
+        throw UsageError{"--format is tsv or csv, not " + *name + "."};
+    }
+    // A separator named makes any file a copied table, whatever its name.
+    if (w.value("--separator")) return DeckFormat::Table;
+    if (tableFormatOfPath(path)) return std::nullopt;
+    if (auto f = deckFormatOf(path)) return f;
+    return std::nullopt;
+}
+
 int runImport(const std::vector<std::string>& arguments, Disk& disk, const std::string& key, ToolOutput& output) {
-    const Words w = wordsOf(arguments, {"--module", "--unit", "--aim", "--content", "--format"},
-                            {"--norand", "--noskip", "--replace", "--header"}, "table");
+    const Words w =
+        wordsOf(arguments,
+                {"--module", "--unit", "--aim", "--content", "--format", "--question-side", "--fields", "--separator"},
+                {"--norand", "--noskip", "--replace", "--header", "--extras"}, "table");
+    if (auto deck = deckFormatFor(w, w.positional[0])) return runDeckImport(w, *deck, disk, key, output);
+    for (const char* option : {"--question-side", "--fields", "--separator", "--extras"})
+        if (w.value(option) || w.has(option))
+            throw UsageError{std::string(option) + " is for the decks of other programs, not for tables (tsv, csv)."};
     ImportRequest r;
     r.table = w.positional[0];
     r.format = formatFor(w, r.table, true);
@@ -224,9 +290,13 @@ std::string contentToolUsage() {
     return "usage: vantaro-content check FOLDER [--will-encrypt]\n"
            "       vantaro-content import TABLE --module NAME --unit NAME [--content FOLDER] [--aim N]\n"
            "                              [--format tsv|csv] [--header] [--norand] [--noskip] [--replace]\n"
+           "       vantaro-content import DECK [--content FOLDER] [--module NAME] [--aim N] [--norand] [--noskip]\n"
+           "                              [--replace] [--format kvtml|anki|anki-text|mnemosyne|mnemosyne-text|table]\n"
+           "                              [--question-side N] [--extras] [--fields Q,A] [--separator S]\n"
            "       vantaro-content export FOLDER --module NAME --unit NAME [--format tsv|csv] [--header] [-o FILE]\n"
            "       vantaro-content encrypt FOLDER\n"
            "       vantaro-content decrypt FOLDER\n"
+           "       vantaro-content [edit [FOLDER]]\n"
            "       vantaro-content --help | --version\n";
 }
 
@@ -243,6 +313,12 @@ std::string contentToolHelp() {
            "                  unit list and the module to modules.txt where they are missing.\n"
            "                    vantaro-content import verbs.csv --header --content ~/lessons \\\n"
            "                        --module Grammar --unit 'Verb forms' --aim 15\n"
+           "  import DECK     Makes a module from a deck of another program, one unit a lesson or deck\n"
+           "                  of it: KVTML (.kvtml) of Parley and KWordQuiz, Anki's text export (its\n"
+           "                  #separator: header), Mnemosyne's text export (--format mnemosyne-text)\n"
+           "                  and tables copied from web flashcard sites (--separator). It says what it\n"
+           "                  split, joined or renamed to meet the limits of units and names.\n"
+           "                    vantaro-content import french_verbs.kvtml --content ~/lessons\n"
            "  export FOLDER   Writes a unit back as a table, to standard output or to FILE, and says\n"
            "                  the import command that makes the unit again.\n"
            "                    vantaro-content export ~/lessons --module Grammar --unit 'Verb forms' \\\n"
@@ -252,6 +328,10 @@ std::string contentToolHelp() {
            "                    vantaro-content encrypt ~/lessons\n"
            "  decrypt FOLDER  Deciphers an enciphered content folder back to .txt files.\n"
            "                    vantaro-content decrypt ~/lessons\n"
+           "  edit [FOLDER]   Opens the content window on the folder (no command at all opens it\n"
+           "                  empty): modules, units and frames edited, checked as you type and\n"
+           "                  saved file by file. Needs a display.\n"
+           "                    vantaro-content edit ~/lessons\n"
            "\n"
            "Options:\n"
            "  --module NAME, --unit NAME  the module and the unit, as the lists name them\n"
@@ -262,6 +342,12 @@ std::string contentToolHelp() {
            "  --norand                    the unit is drilled in the table's order\n"
            "  --noskip                    the unit hides Remove\n"
            "  --replace                   import writes over a unit that exists\n"
+           "  --format NAME               a deck's format where its name and first bytes do not tell it\n"
+           "  --question-side N           KVTML: the identifier (language) the question comes from, from 0\n"
+           "  --extras                    KVTML, Mnemosyne: comments and pronunciations as answer lines\n"
+           "  --fields Q,A                Anki: the fields of the question and the answer, by name\n"
+           "  --separator S               a copied table: what stands between question and answer (tab,\n"
+           "                              comma, semicolon or the characters)\n"
            "  --will-encrypt              check notes the lines of plain content the cipher cannot take\n"
            "  -o FILE                     where export writes the table\n"
            "\n"
@@ -289,6 +375,7 @@ int runCommand(const std::vector<std::string>& arguments, Disk& disk, const std:
         if (command == "export") return runExport(arguments, disk, key, output, table);
         if (command == "encrypt") return runCipher(arguments, disk, key, output, CipherDirection::Encipher);
         if (command == "decrypt") return runCipher(arguments, disk, key, output, CipherDirection::Decipher);
+        if (command == "edit") throw UsageError{"edit opens the content window, which needs a display (none is set)."};
         throw UsageError{"unknown command " + command + "."};
     } catch (const UsageError& e) {
         output.err += std::string(kName) + ": " + e.what + "\n" + contentToolUsage();
