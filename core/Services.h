@@ -7,6 +7,7 @@ class Clock;
 class Locale;
 class Random;
 class ProgramEnd;
+class Speech;
 
 // The platform the logic works through, and the settings of this run.
 struct Services {
@@ -19,4 +20,5 @@ struct Services {
     std::string cipherkey;
     std::string commandline;    // the program's arguments joined by single blanks
     std::string programfolder;  // the folder of the executable
+    Speech* speech = nullptr;   // text read aloud; null: none at all
 };

@@ -7,7 +7,8 @@
 DrillProgram::DrillProgram(const std::string& commandline)
     : services_{platform_.boxes,    platform_.disk,   platform_.clock,
                 platform_.locale,   platform_.random, platform_.end,
-                cipherKeySetting(), commandline,      ProductionPlatform::programFolder()},
+                cipherKeySetting(), commandline,      ProductionPlatform::programFolder(),
+                &platform_.speech},
       module1_(services_),
       screens_(module1_) {}
 

@@ -13,6 +13,7 @@
 #include "core/Module1.h"
 #include "platform/ProgramEnd.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/TextSize.h"
 #include "platform/qt/Twips.h"
 
 ProgramWindow::ProgramWindow(Module1& m, const char* name, const char* caption, int widthTwips, int heightTwips)
@@ -20,6 +21,8 @@ ProgramWindow::ProgramWindow(Module1& m, const char* name, const char* caption, 
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromLatin1(caption));
     setFixedSize(twips(widthTwips), twips(heightTwips));
+    // Ctrl++, Ctrl+- and Ctrl+0; the controls are measured when the size first differs from 100 %.
+    WindowZoom::attach(*this);
 }
 
 void ProgramWindow::closeEvent(QCloseEvent* event) {
@@ -73,6 +76,7 @@ void ProgramWindow::addLogo(const LogoLabel& initial, const LogoLabel& rest, int
     while (font.pointSizeF() > 8 && QFontMetrics(font).horizontalAdvance(small->text()) > room)
         font.setPointSizeF(font.pointSizeF() - 0.5);
     small->setFont(font);
+    small->setProperty(kTextRoom, room);  // a larger text size fits the name into the same room
 }
 
 QPushButton* ProgramWindow::addButton(const QString& name, const std::string& caption, int left, int top, int width,

@@ -29,6 +29,13 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-libe
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 echo "  ok   control: section education, Depends: $depends"
+# Read aloud: Qt TextToSpeech's library, and what it speaks through.
+grep -q '\blibqt6texttospeech6\b' <<<"$depends" || fail "Depends lacks libqt6texttospeech6: $depends"
+recommends=$(field Recommends)
+for package in qt6-speech-speechd-plugin speech-dispatcher; do
+    grep -q "\b$package\b" <<<"$recommends" || fail "Recommends lacks $package: $recommends"
+done
+echo "  ok   control: Recommends: $recommends"
 
 # --- The file list: what an installation holds, under /usr, owned by root, with the usual modes.
 dpkg-deb --contents "$deb" >"$work/contents"

@@ -11,9 +11,15 @@ build_packages=(
   # The icon, rendered from its SVG into the programs as they are built.
   librsvg2-bin
   libsqlite3-dev libzip-dev libzstd-dev
+  # Read aloud: Qt TextToSpeech. Its header includes one of Qt's QML headers, which Debian's
+  # qt6-speech-dev does not depend on.
+  qt6-speech-dev qt6-declarative-dev
 )
 # The faces the windows are laid out for; the package depends on them too.
-run_packages=(fonts-liberation)
+run_packages=(fonts-liberation
+  # Qt TextToSpeech speaks through speech-dispatcher.
+  qt6-speech-speechd-plugin speech-dispatcher
+)
 # cpack -G DEB: dpkg-shlibdeps reads the programs' libraries, and CPack finds the programs with file.
 package_packages=(dpkg-dev file)
 test_packages=(
@@ -39,6 +45,8 @@ test_packages=(
   # Decks of other programs that the import's tests read: KDE's vocabulary files (KWordQuiz's
   # examples come unpacked from its package by fetch-test-decks.sh, without installing it).
   kdeedu-kvtml-data
+  # The screenshots at larger text sizes: the captions read back by OCR.
+  tesseract-ocr
 )
 
 packages=("${build_packages[@]}")

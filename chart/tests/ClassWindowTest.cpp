@@ -199,3 +199,25 @@ TEST(ChartDocImages, ClassFolderForThePicture) {
     EXPECT_EQ(table.learners, names.size());
     EXPECT_EQ(table.rows.size(), expected.size());
 }
+
+TEST(ClassWindow, CtrlPlusGrowsTheTextTheColumnsAndTheWindowAndCtrlZeroGivesThemBack) {
+    TempFolder t;
+    chart::testing::writeClassFolder(t.path(), 5, kKey);
+    ClassWindow window(ClassSource{t.path(), std::nullopt, kKey, 0, false},
+                       loadClass(t.path(), std::nullopt, kKey, 0, false));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTableView* view = window.tableView();
+    const QSize size = window.size();
+    const double points = view->font().pointSizeF();
+    const int column = view->columnWidth(1);
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->font().pointSizeF(), points * 1.5);
+    EXPECT_GT(view->columnWidth(1), column);  // measured again for the larger text
+    EXPECT_EQ(window.size(), QSize(qRound(size.width() * 1.5), qRound(size.height() * 1.5)));
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(view->font().pointSizeF(), points);
+    EXPECT_EQ(window.size(), size);
+}

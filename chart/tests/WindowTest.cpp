@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 
 #include "SampleLog.h"
@@ -339,4 +340,24 @@ TEST(ChartWindow, ANoteThatCannotBeWrittenIsSaidAndNothingChanges) {
     auto* status = window.findChild<QLabel*>(QStringLiteral("status"));
     EXPECT_TRUE(status->text().contains(QStringLiteral("chart.txt: 1 line not read, kept as it is (3)")))
         << status->text().toStdString();
+}
+
+TEST(ChartWindow, CtrlPlusGrowsItsTextAndTheWindowTogether) {
+    TempFolder t;
+    makeFolder(t / "data");
+    writeFile(t / "data/record.txt", chart::testing::dailyLog("Ann", "Grammar", "Commas", 20400, {{10, 1}, {12, 1}}));
+    ChartWindow window(loadLog(t.path(), false, cipherKeySetting(), {}), std::nullopt, cipherKeySetting(), 0);
+    window.resize(900, 620);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* status = window.findChild<QLabel*>(QStringLiteral("status"));
+    ASSERT_TRUE(status);
+    const double points = status->font().pointSizeF();
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(status->font().pointSizeF(), points * 1.25);
+    EXPECT_EQ(window.size(), QSize(1125, 775));
+    QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(status->font().pointSizeF(), points);
+    EXPECT_EQ(window.size(), QSize(900, 620));
 }

@@ -27,6 +27,7 @@
 #include "files/NumberForms.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/TextSize.h"
 
 namespace chart {
 namespace {
@@ -145,6 +146,7 @@ ChartWindow::ChartWindow(LoadedLog log, std::optional<ContentInfo> content, std:
     if (!pairs_.empty()) choosePair(0);
     QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     resize(fittedSize(shown ? shown->availableGeometry().size() : QSize(1280, 800)));
+    WindowZoom::attach(*this);
 }
 
 QSize ChartWindow::fittedSize(const QSize& available) {

@@ -20,6 +20,7 @@
 #include "chart/logic/WriteFile.h"
 #include "chart/view/FrameTableWindow.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/TextSize.h"
 
 namespace chart {
 namespace {
@@ -112,6 +113,8 @@ ClassWindow::ClassWindow(ClassSource source, ClassTable table, QWidget* parent)
     fill();
     QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     fitTo(shown ? shown->availableGeometry().size() : QSize(1280, 800));
+    // The columns measured again for the larger text.
+    WindowZoom::attach(*this, [this] { view_->resizeColumnsToContents(); });
 }
 
 void ClassWindow::fitTo(const QSize& available) {

@@ -1,12 +1,19 @@
 #include "drill/window/Fluency.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
+#include "core/ContentPaths.h"
 #include "core/Module1.h"
+#include "files/SpeechFile.h"
+#include "platform/ProgramError.h"
+#include "platform/qt/ProgramSettings.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Screens.h"
 
@@ -32,7 +39,8 @@ std::string Fluency::ruler() {
     return text + "*";
 }
 
-Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fluency", 9345, 7515), screens_(screens) {
+Fluency::Fluency(Module1& m, Screens& screens)
+    : ProgramWindow(m, "Fluency", "Fluency", 9345, 7515), screens_(screens), readAloud_(m.sys.speech) {
     keepImageWhileHidden();
     // Controls without a font of their own take the classic dialog font.
     applyFont(this, {"MS Sans Serif", 8.25});
@@ -77,6 +85,7 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
     setTabOrder(Skip_, Scratch_);
     setTabOrder(Scratch_, Previous_);
     setTabOrder(Previous_, Stop_);
+    addReadAloud();
 
     Timer1_ = new QTimer(this);
     Timer1_->setObjectName("Timer1");
@@ -85,7 +94,54 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
     connect(Timer1_, &QTimer::timeout, this, [this] { run_.timerFired(); });
 }
 
+void Fluency::addReadAloud() {
+    // Right of the buttons, where none of them ever stands.
+    readAloudBox_ = new QCheckBox(qtText("Read a&loud"), this);
+    readAloudBox_->setObjectName("ReadAloud");
+    readAloudBox_->setGeometry(twipsRect(4560, 7080, 1575, 375));
+    setTabOrder(Stop_, readAloudBox_);
+    if (const std::string why = readAloud_.unavailable(); !why.empty()) {
+        closeReadAloud(why);
+        return;
+    }
+    readAloudBox_->setChecked(programsettings::readAloud());
+    readAloud_.setOn(readAloudBox_->isChecked());
+    connect(readAloudBox_, &QCheckBox::toggled, this, &Fluency::readAloudChanged);
+}
+
+void Fluency::readAloudChanged(bool on) {
+    programsettings::setReadAloud(on);
+    if (on) takeModuleVoice();
+    readAloud_.setOn(on);
+    if (const std::string why = readAloud_.unavailable(); on && !why.empty()) closeReadAloud(why);
+}
+
+void Fluency::closeReadAloud(const std::string& why) {
+    readAloud_.setOn(false);
+    {
+        // Shown off, but the learner's choice stays kept for a start where speech works.
+        const QSignalBlocker quiet(readAloudBox_);
+        readAloudBox_->setChecked(false);
+    }
+    readAloudBox_->setEnabled(false);
+    const QString text = qtText("Read aloud is not available: " + why);
+    readAloudBox_->setToolTip(text);
+    readAloudBox_->setAccessibleDescription(text);
+}
+
+void Fluency::takeModuleVoice() {
+    // A module without its own voice, or whose file cannot be read, speaks the desktop's language.
+    std::string locale;
+    try {
+        locale =
+            readSpeechLocale(m_.sys.disk, speechFilePath(contentPlace(m_), entry(m_.s.modulenames, m_.s.modulenum)));
+    } catch (const ProgramError&) {
+    }
+    readAloud_.setLocale(locale);
+}
+
 void Fluency::clearFrame(const std::string& unitCaption) {
+    if (readAloud_.on()) takeModuleVoice();
     Scratch_->clear();
     setCaption(QuestionBox_, "");
     setCaption(Unit_, unitCaption);
@@ -96,10 +152,19 @@ void Fluency::showQuestion(const std::string& question) {
     setCaption(QuestionBox_, question);
     for (QLabel* line : AnswerBox_) setCaption(line, "");
     Scratch_->clear();
+    readAloud_.question(question);
+    closeReadAloudIfSilent();
+}
+
+void Fluency::closeReadAloudIfSilent() {
+    if (readAloud_.on())
+        if (const std::string why = readAloud_.unavailable(); !why.empty()) closeReadAloud(why);
 }
 
 void Fluency::showAnswer(const AnswerLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], std::string(lines[i]));
+    readAloud_.answer(lines);
+    closeReadAloudIfSilent();
 }
 
 void Fluency::showButtons(const DrillButtons& buttons) {

@@ -2,10 +2,12 @@
 #include <array>
 
 #include "drill/DrillRun.h"
+#include "drill/ReadAloud.h"
 #include "drill/UnitStart.h"
 #include "screens/ProgramWindow.h"
 
 class Screens;
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,6 +37,8 @@ public:
     // The ruler the design captions show: the digits over and over, 75 in all, then "*".
     static std::string ruler();
 
+    const ReadAloud& readAloud() const { return readAloud_; }
+
 private:
     void clearFrame(const std::string& unitCaption) override;
     void showQuestion(const std::string& question) override;
@@ -48,9 +52,18 @@ private:
     void showNotice() override;
     void hideNotice() override;
     void runEnded() override;
+    // The box "Read aloud": on, off, or closed with the reason when speech cannot be heard.
+    void addReadAloud();
+    void readAloudChanged(bool on);
+    void closeReadAloud(const std::string& why);
+    // The box closed once the speech engine has stopped answering.
+    void closeReadAloudIfSilent();
+    // The voice of the module of the run, from its speech.txt.
+    void takeModuleVoice();
 
     Screens& screens_;
     DrillRun run_{m_, *this};
+    ReadAloud readAloud_;
 
     QLabel* Unit_ = nullptr;
     QLabel* QuestionBox_ = nullptr;
@@ -63,4 +76,5 @@ private:
     QPushButton* Skip_ = nullptr;
     QPushButton* Stop_ = nullptr;
     QTimer* Timer1_ = nullptr;
+    QCheckBox* readAloudBox_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "platform/ProcessEnd.h"
 #include "platform/SystemClock.h"
 #include "platform/qt/QtBoxes.h"
+#include "platform/qt/QtSpeech.h"
 #include "platform/qt/SystemLocale.h"
 
 // The real implementations of every seam, as the program runs on them. Needs a QApplication.
@@ -15,6 +16,7 @@ struct ProductionPlatform {
     SystemClock clock;
     SystemLocale locale;
     ClockRandom random;
+    QtSpeech speech;
     ProcessEnd end{[this] { disk.endOfProgram(); }};
 
     // The folder of the executable, as the file system names it.

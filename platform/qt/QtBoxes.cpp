@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/TextSize.h"
 
 namespace {
 QString boxText(const std::string& text) {
@@ -55,6 +56,7 @@ QString chooserStartFolder() {
 BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, BoxButtons buttons, BoxIcon icon,
                            BoxDefault defaultButton) {
     QMessageBox box;
+    WindowZoom::attach(box);  // the identification's question and every other box at the text size
     box.setText(boxText(text));
     box.setWindowTitle(qtText(title));
     switch (icon) {
@@ -99,10 +101,15 @@ BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, Bo
 }
 
 std::string QtBoxes::input(const std::string& prompt, const std::string& title, const std::string& defaultText) {
-    bool ok = false;
-    QString text =
-        QInputDialog::getText(nullptr, qtText(title), boxText(prompt), QLineEdit::Normal, qtText(defaultText), &ok);
-    return ok ? textOf(text) : std::string();
+    // QInputDialog::getText's own steps, with the text size of the other windows.
+    QInputDialog dialog;
+    dialog.setWindowTitle(qtText(title));
+    dialog.setLabelText(boxText(prompt));
+    dialog.setTextValue(qtText(defaultText));
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    WindowZoom::attach(dialog, [&dialog] { dialog.adjustSize(); });
+    if (dialog.exec() != QDialog::Accepted) return std::string();
+    return textOf(dialog.textValue());
 }
 
 std::string QtBoxes::chooseFolder(const std::string& prompt) {

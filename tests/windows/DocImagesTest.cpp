@@ -16,6 +16,7 @@
 
 #include "core/Startup.h"
 #include "drill/window/Fluency.h"
+#include "platform/qt/TextSize.h"
 #include "platform/testing/TempFolder.h"
 #include "screens/Form1.h"
 #include "screens/Form2.h"
@@ -88,6 +89,10 @@ TEST_F(DocImages, EveryWindowAsTheLearnerSeesIt) {
     Form2& form2 = screens.form2();
     ASSERT_EQ(form2.findChild<QPushButton*>("Drill_2")->text(), "Sentence repair");
     render(form2, "form2.png");
+    // The same screen at the largest text size (Ctrl++ four times), then as laid out again.
+    TextSize::shared().set(200);
+    render(form2, "text-size-200.png");
+    TextSize::shared().reset();
 
     Form3& notice = screens.form3();
     notice.show();

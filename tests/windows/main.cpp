@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "platform/qt/ProgramSettings.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's own settings (the folder chooser's history) go to a test place, not the developer's.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // The windows as laid out, whatever a test run before this one left in the program's settings.
+    programsettings::setTextSize(100);
+    programsettings::setReadAloud(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

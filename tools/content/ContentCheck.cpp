@@ -14,6 +14,7 @@
 #include "files/FileLines.h"
 #include "files/ModuleList.h"
 #include "files/SafeNames.h"
+#include "files/SpeechFile.h"
 #include "files/UnitFile.h"
 #include "files/UnitList.h"
 #include "platform/Boxes.h"
@@ -22,6 +23,7 @@
 #include "platform/ProgramError.h"
 #include "platform/TextCode.h"
 #include "tools/content/ContentFolder.h"
+#include "tools/content/LocaleName.h"
 
 namespace {
 
@@ -299,6 +301,7 @@ private:
             return;
         }
         addCipherNote();
+        checkSpeechFile(module);
 
         std::vector<std::string> names;
         std::vector<int> lines;
@@ -328,7 +331,7 @@ private:
             // A list the tool cannot read whole: the reader has told why.
         }
         for (const std::string& file : files) {
-            if (file == kUnitListStem + place_.unitext || listed.count(file)) continue;
+            if (file == kUnitListStem + place_.unitext || file == kSpeechFile || listed.count(file)) continue;
             std::string hint;
             for (const std::string& name : names)
                 if (lookAlike(name + place_.unitext, file))
@@ -336,6 +339,30 @@ private:
             add(Severity::Warning, joinPath(moduleFolder, file), 0,
                 "No unit list names this unit file, so the drill never shows it." + hint);
         }
+    }
+
+    // The module's voice: a locale name that no voice can have is told; the drill reads aloud in
+    // the desktop's language then.
+    void checkSpeechFile(const std::string& module) {
+        const std::string path = speechFilePath(place_, module);
+        std::string name;
+        try {
+            name = readSpeechLocale(disk_, path);
+        } catch (const ProgramError& e) {
+            add(Severity::Warning, path, 0, "The file cannot be read: " + e.description());
+            return;
+        }
+        if (name.empty()) {
+            if (disk_.fileExists(path))
+                add(Severity::Warning, path, 1,
+                    "The file names no locale; the questions are read aloud in the desktop's language.");
+            return;
+        }
+        if (!knownLocaleName(name))
+            add(Severity::Warning, path, 1,
+                "The locale name " + quoted(name) +
+                    " is unknown (a locale name is like \"fr_FR\"); the questions are read aloud in the desktop's "
+                    "language.");
     }
 
     // "units" itself is refused by the readers; "Units" is a unit of its own only where the file
