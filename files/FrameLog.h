@@ -19,7 +19,7 @@ struct FrameLine {
     std::string module;
     std::string unit;
     RunKind kind = RunKind::Timing;
-    int frame = 0;               // in the unit file, from 1, in file order
+    int frame = 0;                  // in the unit file, from 1, in file order
     std::uint32_t fingerprint = 0;  // frameFingerprint of its lines
     FrameMark mark = FrameMark::Right;
     long long answerMs = 0;  // from the question shown to Answer pressed

@@ -12,6 +12,7 @@
 
 #include "core/Module1.h"
 #include "platform/ProgramEnd.h"
+#include "platform/qt/Keyboard.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 
@@ -34,6 +35,7 @@ void ProgramWindow::showEvent(QShowEvent* event) {
             QRect area = screen->availableGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
         }
+        showFocusFromStart(this);
     }
     QWidget::showEvent(event);
 }
@@ -81,6 +83,7 @@ QPushButton* ProgramWindow::addButton(const QString& name, const std::string& ca
     button->setObjectName(name);
     button->setGeometry(twipsRect(left, top, width, height));
     button->setAutoDefault(false);
+    pressOnReturn(button);
     return button;
 }
 

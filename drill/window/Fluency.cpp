@@ -1,5 +1,6 @@
 #include "drill/window/Fluency.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -22,6 +23,15 @@ void windowColours(QLabel* label) {
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
     label->setPalette(palette);
     label->setAutoFillBackground(true);
+}
+
+// A screen reader says a text as it appears: the label's name is its text, and the change of the
+// name and of the text go out as events. The drill timer shows nothing, so it says nothing.
+void announce(QLabel* label, const QString& before) {
+    QAccessibleEvent named(label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleTextUpdateEvent changed(label, 0, before, label->text());
+    QAccessible::updateAccessibility(&changed);
 }
 
 }  // namespace
@@ -48,6 +58,8 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
     Scratch_->setGeometry(twipsRect(120, 1800, 9135, 1695));
     // Tab moves on to the next control, as in every other box of the program; it types nothing.
     Scratch_->setTabChangesFocus(true);
+    Scratch_->setAccessibleName(QStringLiteral("Scratch"));
+    Scratch_->setAccessibleDescription(QStringLiteral("Write your answer here"));
     applyFont(Scratch_, kFixedFont);
 
     for (int i = 0; i < kAnswerLines; ++i) {
@@ -93,13 +105,18 @@ void Fluency::clearFrame(const std::string& unitCaption) {
 
 void Fluency::showQuestion(const std::string& question) {
     Scratch_->setFocus();
+    const QString before = QuestionBox_->text();
     setCaption(QuestionBox_, question);
     for (QLabel* line : AnswerBox_) setCaption(line, "");
     Scratch_->clear();
+    announce(QuestionBox_, before);
 }
 
 void Fluency::showAnswer(const AnswerLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], std::string(lines[i]));
+    // The answer is said line by line, after the lines all stand.
+    for (QLabel* line : AnswerBox_)
+        if (!line->text().isEmpty()) announce(line, QString());
 }
 
 void Fluency::showButtons(const DrillButtons& buttons) {

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "platform/qt/Keyboard.h"
 #include "platform/qt/QtText.h"
 
 namespace {
@@ -85,6 +86,7 @@ BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, Bo
             break;
     }
     box.setDefaultButton(defaultButton == BoxDefault::Second && second != QMessageBox::NoButton ? second : first);
+    showFocusFromStart(&box);
     int result = box.exec();
     switch (result) {
         case QMessageBox::Ok:
@@ -99,10 +101,13 @@ BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, Bo
 }
 
 std::string QtBoxes::input(const std::string& prompt, const std::string& title, const std::string& defaultText) {
-    bool ok = false;
-    QString text =
-        QInputDialog::getText(nullptr, qtText(title), boxText(prompt), QLineEdit::Normal, qtText(defaultText), &ok);
-    return ok ? textOf(text) : std::string();
+    QInputDialog dialog;
+    dialog.setWindowTitle(qtText(title));
+    dialog.setLabelText(boxText(prompt));
+    dialog.setTextValue(qtText(defaultText));
+    showFocusFromStart(&dialog);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return textOf(dialog.textValue());
 }
 
 std::string QtBoxes::chooseFolder(const std::string& prompt) {
@@ -111,6 +116,7 @@ std::string QtBoxes::chooseFolder(const std::string& prompt) {
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     showPromptAboveTree(dialog, qtText(prompt));
     dialog.setDirectory(chooserStartFolder());
+    showFocusFromStart(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString chosen = dialog.selectedFiles().constFirst();
     // Qt keeps the folder its dialog shows last; the one chosen, also when its path was typed,
