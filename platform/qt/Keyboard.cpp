@@ -24,7 +24,9 @@ protected:
     }
 };
 
-bool shown(const QAbstractButton* button) { return button && button->isVisibleTo(button->window()) && button->isEnabled(); }
+bool shown(const QAbstractButton* button) {
+    return button && button->isVisibleTo(button->window()) && button->isEnabled();
+}
 
 }  // namespace
 
