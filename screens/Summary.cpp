@@ -99,6 +99,8 @@ void Summary::screenrefresh() {
     QStringList result{UnitCaption_->text()};
     for (const QLabel* value : {aim_, numframes_, minright_, minwrong_, totaltime_}) result << value->accessibleName();
     setAccessibleDescription(result.join(QStringLiteral(". ")));
+    // The keys start on the way on to another unit, not on Exit, which a Return there would press.
+    Drill_->setFocus();
 }
 
 void Summary::Command1_Click() { screens_.endProgram(); }

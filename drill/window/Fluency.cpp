@@ -1,6 +1,5 @@
 #include "drill/window/Fluency.h"
 
-#include <QAccessible>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -8,6 +7,7 @@
 #include <QTimer>
 
 #include "core/Module1.h"
+#include "platform/qt/LiveText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Screens.h"
 
@@ -23,15 +23,6 @@ void windowColours(QLabel* label) {
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
     label->setPalette(palette);
     label->setAutoFillBackground(true);
-}
-
-// A screen reader says a text as it appears: the label's name is its text, and the change of the
-// name and of the text go out as events. The drill timer shows nothing, so it says nothing.
-void announce(QLabel* label, const QString& before) {
-    QAccessibleEvent named(label, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
-    QAccessibleTextUpdateEvent changed(label, 0, before, label->text());
-    QAccessible::updateAccessibility(&changed);
 }
 
 }  // namespace
@@ -52,6 +43,8 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
     QuestionBox_ = addLabel("QuestionBox", ruler(), 120, 240, 9135, 1455);
     applyFont(QuestionBox_, kFixedFont);
     windowColours(QuestionBox_);
+    // A screen reader says the question and the answer as they appear; the timer shows nothing.
+    makeLive(QuestionBox_);
 
     Scratch_ = new QPlainTextEdit(this);
     Scratch_->setObjectName("Scratch");
@@ -67,6 +60,7 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
             addLabel(indexedName("AnswerBox", i), i == 0 ? ruler() : "Label2", 120, 3600 + 240 * i, 9135, 255);
         applyFont(line, kFixedFont);
         windowColours(line);
+        makeLive(line);
         AnswerBox_[static_cast<std::size_t>(i)] = line;
     }
 
@@ -109,14 +103,14 @@ void Fluency::showQuestion(const std::string& question) {
     setCaption(QuestionBox_, question);
     for (QLabel* line : AnswerBox_) setCaption(line, "");
     Scratch_->clear();
-    announce(QuestionBox_, before);
+    announceText(QuestionBox_, before);
 }
 
 void Fluency::showAnswer(const AnswerLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], std::string(lines[i]));
     // The answer is said line by line, after the lines all stand.
     for (QLabel* line : AnswerBox_)
-        if (!line->text().isEmpty()) announce(line, QString());
+        if (!line->text().isEmpty()) announceText(line, QString());
 }
 
 void Fluency::showButtons(const DrillButtons& buttons) {

@@ -113,7 +113,9 @@ TEST_F(KeyboardAccess, TabGoesRoundThePracticeScreenFromTopLeftToBottomRight) {
     Form2& form = form2();
     activate(form);
     EXPECT_EQ(tabRound(form), names("Command1", {0, 1, 2}) << "Text1" << indexedName("Command1", 3)
-                                  << names("Drill", {0, 1, 2, 3, 4, 5, 6, 7}) << "Skip" << "Command2" << "Exit");
+                                                           << names("Drill", {0, 1, 2, 3, 4, 5, 6, 7}) << "Skip"
+                                                           << "Command2"
+                                                           << "Exit");
     expectNamed(form);
     EXPECT_EQ(nameOf(form.findChild<QLineEdit*>("Text1")), "Time limit in minutes");
 }
@@ -121,7 +123,8 @@ TEST_F(KeyboardAccess, TabGoesRoundThePracticeScreenFromTopLeftToBottomRight) {
 TEST_F(KeyboardAccess, TabGoesRoundTheSummaryAndTheMaintenanceScreen) {
     Summary& summary = screens.summary();
     activate(summary);
-    EXPECT_EQ(tabRound(summary), QStringList({"Command1", "Drill", "Command2"}));
+    // The keys start on Select New Unit: a Return out of habit does not end the program.
+    EXPECT_EQ(tabRound(summary), QStringList({"Drill", "Command2", "Command1"}));
     expectNamed(summary);
 
     writeFile(dir / "data/GrammarCommas.skp", " 1 \r\n");
@@ -152,11 +155,11 @@ TEST_F(KeyboardAccess, ArrowsWalkTheModuleButtonsAsTheyStand) {
         const char* to;
     };
     const Step steps[] = {
-        {"Command1_0", Qt::Key_Right, "Command1_1"}, {"Command1_0", Qt::Key_Down, "Command1_6"},
-        {"Command1_0", Qt::Key_Left, "Command1_0"},  {"Command1_0", Qt::Key_Up, "Command1_0"},
-        {"Command1_5", Qt::Key_Right, "Command1_6"}, {"Command1_7", Qt::Key_Right, "Command1_9"},
-        {"Command1_9", Qt::Key_Right, "Command1_8"}, {"Command1_2", Qt::Key_Down, "Command1_9"},
-        {"Command1_3", Qt::Key_Down, "Command1_8"},  {"Command1_8", Qt::Key_Up, "Command1_3"},
+        {"Command1_0", Qt::Key_Right, "Command1_1"},   {"Command1_0", Qt::Key_Down, "Command1_6"},
+        {"Command1_0", Qt::Key_Left, "Command1_0"},    {"Command1_0", Qt::Key_Up, "Command1_0"},
+        {"Command1_5", Qt::Key_Right, "Command1_6"},   {"Command1_7", Qt::Key_Right, "Command1_9"},
+        {"Command1_9", Qt::Key_Right, "Command1_8"},   {"Command1_2", Qt::Key_Down, "Command1_9"},
+        {"Command1_3", Qt::Key_Down, "Command1_8"},    {"Command1_8", Qt::Key_Up, "Command1_3"},
         {"Command1_10", Qt::Key_Right, "Command1_10"},  // the last shown button
         {"Command1_10", Qt::Key_Down, "Command1_10"},   // no row below holds a shown button
         {"Command1_5", Qt::Key_Down, "Command1_10"},    // the nearest of the row below
@@ -177,9 +180,9 @@ TEST_F(KeyboardAccess, ArrowsWalkTheUnitButtonsAndTheLimitButtons) {
         const char* to;
     };
     const Step steps[] = {
-        {"Drill_0", Qt::Key_Down, "Drill_6"},       {"Drill_5", Qt::Key_Down, "Drill_7"},
-        {"Drill_5", Qt::Key_Right, "Drill_6"},      {"Drill_6", Qt::Key_Left, "Drill_5"},
-        {"Drill_7", Qt::Key_Right, "Drill_7"},      {"Drill_7", Qt::Key_Up, "Drill_1"},
+        {"Drill_0", Qt::Key_Down, "Drill_6"},        {"Drill_5", Qt::Key_Down, "Drill_7"},
+        {"Drill_5", Qt::Key_Right, "Drill_6"},       {"Drill_6", Qt::Key_Left, "Drill_5"},
+        {"Drill_7", Qt::Key_Right, "Drill_7"},       {"Drill_7", Qt::Key_Up, "Drill_1"},
         {"Command1_0", Qt::Key_Right, "Command1_1"}, {"Command1_2", Qt::Key_Right, "Command1_3"},
         {"Command1_3", Qt::Key_Left, "Command1_2"},
     };
@@ -277,6 +280,11 @@ TEST_F(KeyboardAccess, TheDrillNamesTheQuestionThenTheAnswerAndNotTheSeconds) {
     auto* question = control<QLabel>(f, "QuestionBox");
     EXPECT_FALSE(question->text().isEmpty());
     EXPECT_EQ(nameOf(question), question->text());
+    // The question is offered as text too, so that its change goes out as text taken out and put in.
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(question)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), question->text());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(question)->role(), QAccessible::StaticText);
     for (int i = 0; i < kAnswerLines; ++i) EXPECT_EQ(nameOf(control<QLabel>(f, indexedName("AnswerBox", i))), "");
 
     auto everyName = [&f] {
@@ -292,6 +300,9 @@ TEST_F(KeyboardAccess, TheDrillNamesTheQuestionThenTheAnswerAndNotTheSeconds) {
     auto* first = control<QLabel>(f, "AnswerBox_0");
     EXPECT_FALSE(first->text().isEmpty());
     EXPECT_EQ(nameOf(first), first->text());
+    QAccessibleTextInterface* line = QAccessible::queryAccessibleInterface(first)->textInterface();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(0, line->characterCount()), first->text());
     EXPECT_EQ(nameOf(control<QPushButton>(f, "Skip")), "Remove");
     EXPECT_EQ(nameOf(control<QPlainTextEdit>(f, "Scratch")), "Scratch");
 }
