@@ -39,7 +39,7 @@ rm -f "$shots"/*.png
 mkdir -p "$datafolder"
 cp -r "$fixture" "$work/content"
 
-access() { /usr/bin/python3 "$e2e_dir/access.py" "$@"; }
+access() { /usr/bin/python3 "$(dirname "$0")/access.py" "$@"; }
 walk() { access walk "$1" || fail "a control of \"$1\" has no name or no role (above)"; }
 tab_round() { access round "$@" || fail "Tab does not go round \"$1\" in its order (above)"; }
 tab_to() { access tab-to "$1" "$2" || fail "Tab does not reach \"$2\" in \"$1\""; }
