@@ -58,6 +58,7 @@ TEST(ChartKeyboard, TabGoesFromThePairsToTheChartAndBothHaveNames) {
     QTest::keyClick(&c.window, Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(focusedName(), "pairs");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(c.view)->text(QAccessible::Name), "Chart");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(c.view)->role(), QAccessible::Chart);
 }
 
 TEST(ChartKeyboard, ArrowsMoveTheCrossAndTheMenuKeyAsksForThatDaysMenu) {
@@ -72,12 +73,18 @@ TEST(ChartKeyboard, ArrowsMoveTheCrossAndTheMenuKeyAsksForThatDaysMenu) {
         int day;  // from the first
         double rate;
     } steps[] = {
-        {Qt::Key_Right, Qt::NoModifier, 1, 1},  {Qt::Key_Right, Qt::ShiftModifier, 8, 1},
-        {Qt::Key_Up, Qt::NoModifier, 8, 2},     {Qt::Key_Up, Qt::ShiftModifier, 8, 20},
-        {Qt::Key_Down, Qt::NoModifier, 8, 10},  {Qt::Key_Left, Qt::NoModifier, 7, 10},
-        {Qt::Key_Home, Qt::NoModifier, 0, 10},  {Qt::Key_Left, Qt::NoModifier, 0, 10},  // not before the first day
-        {Qt::Key_End, Qt::NoModifier, kChartDays, 10}, {Qt::Key_Right, Qt::NoModifier, kChartDays, 10},
-        {Qt::Key_Up, Qt::ShiftModifier, kChartDays, 100}, {Qt::Key_Up, Qt::ShiftModifier, kChartDays, 1000},
+        {Qt::Key_Right, Qt::NoModifier, 1, 1},
+        {Qt::Key_Right, Qt::ShiftModifier, 8, 1},
+        {Qt::Key_Up, Qt::NoModifier, 8, 2},
+        {Qt::Key_Up, Qt::ShiftModifier, 8, 20},
+        {Qt::Key_Down, Qt::NoModifier, 8, 10},
+        {Qt::Key_Left, Qt::NoModifier, 7, 10},
+        {Qt::Key_Home, Qt::NoModifier, 0, 10},
+        {Qt::Key_Left, Qt::NoModifier, 0, 10},  // not before the first day
+        {Qt::Key_End, Qt::NoModifier, kChartDays, 10},
+        {Qt::Key_Right, Qt::NoModifier, kChartDays, 10},
+        {Qt::Key_Up, Qt::ShiftModifier, kChartDays, 100},
+        {Qt::Key_Up, Qt::ShiftModifier, kChartDays, 1000},
         {Qt::Key_Up, Qt::NoModifier, kChartDays, 1000},  // not above the top of the plot
     };
     for (const auto& s : steps) {
@@ -118,6 +125,16 @@ TEST(ClassKeyboard, ReturnOnARowOpensThatLearnersChartAndTabDoesNotWalkTheCells)
     QTableView* view = window.tableView();
     view->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name), "Learners");
+    // Every cell reads with its column's name, an empty one as none.
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QModelIndex cell = view->model()->index(r, c);
+            // The header may stand on two lines; read, it is one.
+            const QString header = view->model()->headerData(c, Qt::Horizontal).toString().replace('\n', ' ');
+            const QString shown = cell.data().toString();
+            EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(),
+                      header + ": " + (shown.isEmpty() ? QStringLiteral("none") : shown));
+        }
     view->setCurrentIndex(view->model()->index(0, 0));
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->currentIndex().row(), 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -51,6 +52,13 @@ std::string learnersFolder(const std::string& logPath) {
     return (folder.filename() == "data" ? folder.parent_path() : folder).string();
 }
 
+// The chart is a chart to a screen reader, not a bare panel.
+QAccessibleInterface* chartAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String("chart::ChartView") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
+}
+
 }  // namespace
 
 QString SaveFolder::start(const QString& name) const {
@@ -71,6 +79,11 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(640, 410);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::StrongFocus);
+    static const bool chartRole = [] {
+        QAccessible::installFactory(chartAccessible);
+        return true;
+    }();
+    (void)chartRole;
     setAccessibleName(QStringLiteral("Chart"));
 }
 

@@ -170,6 +170,10 @@ void ClassWindow::fill() {
             if (c == 1) item->setToolTip(QFile::decodeName(QByteArray::fromStdString(cells[c])));
             item->setData(sortValue(row, c, shown), kSortRole);
             if (c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // A screen reader reads a cell with its column, and an empty one as none.
+            item->setData(
+                qtText(columns[c]) + QStringLiteral(": ") + (shown.isEmpty() ? QStringLiteral("none") : shown),
+                Qt::AccessibleTextRole);
             // The two cells a teacher looks for, in the chart's colours.
             if (c == 11 && row.decision) {
                 item->setToolTip(qtText(row.decision->text));

@@ -4,7 +4,8 @@
 # server with no mouse click at all. At every window and box, the walk of what a screen reader
 # finds there: every control that takes the focus has a name and a role, and Tab visits them all in
 # their order. On the drill screen the question and then the answer are heard on the bus as they
-# appear, and the seconds are not.
+# appear, and the seconds are not. Then the chart of the session's log and the class table, by
+# keyboard as well.
 #
 #   xvfb-access.sh VANTARO SOURCE_DIR [SCREENSHOT_DIR]
 set -euo pipefail
@@ -19,7 +20,9 @@ source_dir=$(realpath "$2")
 build_dir=$(dirname "$vantaro")
 shots=${3:-${VANTARO_E2E_SHOTS:-$build_dir/e2e-access}}
 fixture=$source_dir/tests/fixtures/e2e/content
+chart=$build_dir/chart/vantaro-chart
 [ -x "$vantaro" ] || fail "no program at $vantaro"
+[ -x "$chart" ] || fail "no chart at $chart"
 [ -d "$fixture" ] || fail "no fixture content at $fixture"
 
 work=$(mktemp -d)
@@ -193,5 +196,49 @@ focus "$form2"
 tab_to 'Practice' 'Exit'
 key Return
 expect_end 0 "Exit by keyboard"
+
+# --- The chart of the session's log: the pairs, the chart, its cross and the day's menu, Ctrl+W.
+start_program "$work/chart.log" "$chart" "$datafolder"
+chart_window=$(wait_window 'Vantaro chart')
+focus "$chart_window"
+walk 'Vantaro chart'
+pair=$(access focused 'Vantaro chart')
+case $pair in "Editing / Commas"*) ;; *) fail "the chart does not start on its list of pairs: \"$pair\"" ;; esac
+tab_round 'Vantaro chart' "$pair" 'Chart'
+tab_to 'Vantaro chart' 'Chart'
+key Right
+key End
+key Menu 0.8
+screenshot chart-menu-by-key.png
+# Down to "New phase here...", Return: the box that asks the phase's name; Escape leaves it.
+key Down
+key Return
+phase_box=$(wait_window 'New phase')
+focus "$phase_box"
+walk 'New phase'
+key Escape
+wait_gone 'New phase'
+focus "$chart_window"
+key ctrl+w
+expect_end 0 "Ctrl+W on the chart"
+
+# --- The class table: the learners, Return on the row opens the chart, Ctrl+W, Ctrl+Q.
+mkdir -p "$work/class"
+cp -r "$datafolder" "$work/class/Ann"
+start_program "$work/chart.log" "$chart" --class "$work/class"
+class_window=$(wait_window 'Vantaro chart: class')
+focus "$class_window"
+walk 'Vantaro chart: class'
+tab_to 'Vantaro chart: class' 'Learners'
+key Down
+key Return 0.8
+chart_window=$(wait_window 'Vantaro chart')
+focus "$chart_window"
+walk 'Vantaro chart'
+key ctrl+w
+wait_gone 'Vantaro chart'
+focus "$class_window"
+key ctrl+q
+expect_end 0 "Ctrl+Q on the class table"
 
 echo "$session: passed"
