@@ -211,7 +211,8 @@ TEST_F(KeyboardAccess, ReturnEnterAndSpacePressTheFocusedButton) {
         focusOn(form, p.button);
         key(p.key, p.modifiers);
         // A press by key shows the button down a moment before it clicks.
-        QTRY_COMPARE(m.s.timelimit, p.seconds);
+        for (int i = 0; i < 50 && m.s.timelimit != p.seconds; ++i) QTest::qWait(20);
+        EXPECT_EQ(m.s.timelimit, p.seconds) << p.button << " key " << p.key;
     }
     // Return with a modifier is no press.
     m.s.timelimit = 42;
