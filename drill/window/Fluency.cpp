@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include "core/Module1.h"
@@ -52,7 +53,6 @@ Fluency::Fluency(Module1& m, Screens& screens) : ProgramWindow(m, "Fluency", "Fl
     // Tab moves on to the next control, as in every other box of the program; it types nothing.
     Scratch_->setTabChangesFocus(true);
     Scratch_->setAccessibleName(QStringLiteral("Scratch"));
-    Scratch_->setAccessibleDescription(QStringLiteral("Write your answer here"));
     applyFont(Scratch_, kFixedFont);
 
     for (int i = 0; i < kAnswerLines; ++i) {
@@ -104,13 +104,21 @@ void Fluency::showQuestion(const std::string& question) {
     for (QLabel* line : AnswerBox_) setCaption(line, "");
     Scratch_->clear();
     announceText(QuestionBox_, before);
+    // The box that has the focus carries the question as its description, which a screen reader
+    // says when it changes.
+    Scratch_->setAccessibleDescription(QuestionBox_->text());
 }
 
 void Fluency::showAnswer(const AnswerLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], std::string(lines[i]));
     // The answer is said line by line, after the lines all stand.
+    QStringList said;
     for (QLabel* line : AnswerBox_)
-        if (!line->text().isEmpty()) announceText(line, QString());
+        if (!line->text().isEmpty()) {
+            announceText(line, QString());
+            said << line->text();
+        }
+    Scratch_->setAccessibleDescription(said.join(QLatin1Char('\n')));
 }
 
 void Fluency::showButtons(const DrillButtons& buttons) {

@@ -200,7 +200,8 @@ def listen(path):
         name = (name or "").replace("\\", "\\\\").replace("\n", "\\n")
         out.write(f"{event.type}\t{role}\t{name}\n")
 
-    for kind in ("object:property-change:accessible-name", "object:text-changed", "object:announcement",
+    for kind in ("object:property-change:accessible-name", "object:property-change:accessible-description",
+                 "object:text-changed", "object:announcement",
                  "object:state-changed:showing", "window:"):
         pyatspi.Registry.registerEventListener(heard, kind)
     out.write("listening\n")

@@ -124,6 +124,9 @@ heard_question "$before_drill" | grep -qx 'object:property-change:accessible-nam
     fail "the question's name was not heard: $(heard_since "$before_drill" | head -8)"
 heard_question "$before_drill" | grep -q '^object:text-changed' ||
     fail "the question's text was not heard: $(heard_since "$before_drill" | head -8)"
+# The scratch box, which has the focus, took the question as its description.
+heard_since "$before_drill" | grep -q "^object:property-change:accessible-description"$'\t'"text"$'\t'"Scratch" ||
+    fail "the scratch box's description did not change with the question"
 
 tab_to 'Fluency' 'Answer'
 before_answer=$(mark)

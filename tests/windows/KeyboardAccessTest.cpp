@@ -286,6 +286,8 @@ TEST_F(KeyboardAccess, TheDrillNamesTheQuestionThenTheAnswerAndNotTheSeconds) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(0, text->characterCount()), question->text());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(question)->role(), QAccessible::StaticText);
+    // The scratch box, which has the focus, carries the question as its description.
+    EXPECT_EQ(control<QPlainTextEdit>(f, "Scratch")->accessibleDescription(), question->text());
     for (int i = 0; i < kAnswerLines; ++i) EXPECT_EQ(nameOf(control<QLabel>(f, indexedName("AnswerBox", i))), "");
 
     auto everyName = [&f] {
@@ -306,4 +308,8 @@ TEST_F(KeyboardAccess, TheDrillNamesTheQuestionThenTheAnswerAndNotTheSeconds) {
     EXPECT_EQ(line->text(0, line->characterCount()), first->text());
     EXPECT_EQ(nameOf(control<QPushButton>(f, "Skip")), "Remove");
     EXPECT_EQ(nameOf(control<QPlainTextEdit>(f, "Scratch")), "Scratch");
+    QStringList answer;
+    for (int i = 0; i < kAnswerLines; ++i)
+        if (QString l = labelText(f, indexedName("AnswerBox", i)); !l.isEmpty()) answer << l;
+    EXPECT_EQ(control<QPlainTextEdit>(f, "Scratch")->accessibleDescription(), answer.join('\n'));
 }
