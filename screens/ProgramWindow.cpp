@@ -35,8 +35,9 @@ void ProgramWindow::showEvent(QShowEvent* event) {
             QRect area = screen->availableGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
         }
-        showFocusFromStart(this);
     }
+    // Also when a window comes back after a click of the mouse, which hides the frame.
+    showFocusFromStart(this);
     QWidget::showEvent(event);
 }
 

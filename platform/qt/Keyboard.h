@@ -9,8 +9,8 @@ class QWidget;
 // take Return.
 void pressOnReturn(QAbstractButton* button);
 
-// The focus frame shows from the window's first showing, not only after the first Tab: a learner
-// who uses no mouse sees at once where the keys go.
+// The focus frame shows as the window shows, not only after the first Tab: a learner who uses no
+// mouse sees at once where the keys go.
 void showFocusFromStart(QWidget* window);
 
 // Buttons that stand in rows and columns, walked with the arrow keys: Left and Right go through
