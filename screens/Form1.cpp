@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "core/ContentErrors.h"
 #include "core/ContentPaths.h"
@@ -12,6 +13,7 @@
 #include "core/ModuleScreen.h"
 #include "files/SafeNames.h"
 #include "platform/ProgramError.h"
+#include "platform/qt/Keyboard.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Form2.h"
@@ -47,6 +49,7 @@ Form1::Form1(Module1& m, Screens& screens) : ProgramWindow(m, "Form1", "Vantaro"
     applyFont(addLabel(QStringLiteral("Label8"), "Click on the Module", 3120, 2160, 3495, 495),
               {"Times New Roman", 20.25});
 
+    std::vector<std::vector<QAbstractButton*>> grid(4);
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 6; ++column) {
             const int index = kPlaces[row][column];
@@ -54,8 +57,10 @@ Form1::Form1(Module1& m, Screens& screens) : ProgramWindow(m, "Form1", "Vantaro"
                                             kButtonWidth, kButtonHeight);
             connect(button, &QPushButton::clicked, this, [this, index] { Command1_Click(index); });
             Command1_[static_cast<std::size_t>(index)] = button;
+            grid[static_cast<std::size_t>(row)].push_back(button);
         }
     }
+    new ButtonGrid(this, std::move(grid));
     QPushButton* exit = addButton(QStringLiteral("Exit"), "Exit", 3720, 5160, 2055, 615);
     connect(exit, &QPushButton::clicked, this, &Form1::Exit_Click);
 }
@@ -64,7 +69,10 @@ void Form1::Init() { initModuleScreen(m_, *this); }
 
 void Form1::setButtonCaption(int index, const std::string& caption) {
     if (index < 0 || index >= kModuleButtons) throw ProgramError::of(errnum::NoSuchControl);
-    Command1_[static_cast<std::size_t>(index)]->setText(qtText(caption));
+    QPushButton* button = Command1_[static_cast<std::size_t>(index)];
+    button->setText(qtText(caption));
+    // A module without a name still has a button a screen reader can name.
+    button->setAccessibleName(caption.empty() ? QStringLiteral("Module %1, no name").arg(index + 1) : QString());
 }
 
 void Form1::hideFrom(int first) {

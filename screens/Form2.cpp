@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <vector>
 
 #include "core/ContentErrors.h"
 #include "core/ContentPaths.h"
@@ -14,6 +15,7 @@
 #include "files/NumberForms.h"
 #include "files/UnitList.h"
 #include "platform/ProgramError.h"
+#include "platform/qt/Keyboard.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "screens/Maintenance.h"
@@ -56,12 +58,15 @@ Form2::Form2(Module1& m, Screens& screens) : ProgramWindow(m, "Form2", "Practice
     const char* limitCaptions[4] = {"1 min", "5 min", "10 min", "No Limit"};
     const int limitLefts[4] = {473, 2153, 3833, 7433};
     const int limitWidths[4] = {1455, 1455, 1455, 1575};
+    std::vector<QAbstractButton*> limits;
     for (int i = 0; i < 4; ++i) {
         QPushButton* button =
             addButton(indexedName("Command1", i), limitCaptions[i], limitLefts[i], 2088, limitWidths[i], 495);
         applyFont(button, kLargeSans);
         connect(button, &QPushButton::clicked, this, [this, i] { limitClicked(i); });
+        limits.push_back(button);
     }
+    new ButtonGrid(this, {limits});
 
     text1_ = new QLineEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
@@ -69,17 +74,24 @@ Form2::Form2(Module1& m, Screens& screens) : ProgramWindow(m, "Form2", "Practice
     text1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     applyFont(text1_, {"Times New Roman", 18});
     connect(text1_, &QLineEdit::textChanged, this, &Form2::minutesChanged);
+    text1_->setAccessibleName(QStringLiteral("Time limit in minutes"));
+    // The box stands between "10 min" and "No Limit", and Tab goes there in that order.
+    setTabOrder(limits[2], text1_);
+    setTabOrder(text1_, limits[3]);
 
     applyFont(addLabel(QStringLiteral("Label4"), "Min", 6588, 2088, 612, 492), kLargeSans);
     applyFont(addLabel(QStringLiteral("Label6"), "Click on Unit:", 3648, 2640, 2172, 492), kLargeSans);
 
+    std::vector<std::vector<QAbstractButton*>> grid(4);
     for (int k = 0; k < kUnitButtons; ++k) {
         QPushButton* button = addButton(indexedName("Drill", k), "", kColumnLefts[k % 6], kRowTops[k / 6], 1335, 495);
         applyFont(button, kDefaultFont);
         button->hide();  // loadunits shows the ones the module has
         connect(button, &QPushButton::clicked, this, [this, k] { drillClicked(k); });
         drill_[static_cast<std::size_t>(k)] = button;
+        grid[static_cast<std::size_t>(k / 6)].push_back(button);
     }
+    new ButtonGrid(this, std::move(grid));
 
     QPushButton* skip = addButton(QStringLiteral("Skip"), "Maintenance", 3360, 5880, 1335, 495);
     QPushButton* command2 = addButton(QStringLiteral("Command2"), "Select New Module", 4920, 5880, 1335, 495);
@@ -132,6 +144,8 @@ void Form2::loadunits() {
     loadunitlist(m_, [this, &shown](int index, const std::string& name) {
         QPushButton* button = drill_[static_cast<std::size_t>(index)];
         button->setText(qtText(name));
+        // A unit without a name still has a button a screen reader can name.
+        button->setAccessibleName(name.empty() ? QStringLiteral("Unit %1, no name").arg(index + 1) : QString());
         button->show();
         shown = index + 1;
     });

@@ -31,6 +31,8 @@ Maintenance::Maintenance(Module1& m, Screens& screens)
     File1_->setObjectName(QStringLiteral("File1"));
     File1_->setGeometry(twipsRect(720, 480, 3495, 3405));
     File1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    File1_->setAccessibleName(QStringLiteral("Removal lists"));
+    File1_->setAccessibleDescription(QStringLiteral("Select the file that you wish to remove."));
 
     QPushButton* del = addButton(QStringLiteral("Command1"), "Delete", 4440, 480, 2415, 615);
     QPushButton* exit = addButton(QStringLiteral("Command2"), "Exit", 4440, 1200, 2415, 615);

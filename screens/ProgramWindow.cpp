@@ -12,6 +12,7 @@
 
 #include "core/Module1.h"
 #include "platform/ProgramEnd.h"
+#include "platform/qt/Keyboard.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TextSize.h"
 #include "platform/qt/Twips.h"
@@ -38,6 +39,8 @@ void ProgramWindow::showEvent(QShowEvent* event) {
             move(area.center() - QPoint(width() / 2, height() / 2));
         }
     }
+    // Also when a window comes back after a click of the mouse, which hides the frame.
+    showFocusFromStart(this);
     QWidget::showEvent(event);
 }
 
@@ -85,6 +88,7 @@ QPushButton* ProgramWindow::addButton(const QString& name, const std::string& ca
     button->setObjectName(name);
     button->setGeometry(twipsRect(left, top, width, height));
     button->setAutoDefault(false);
+    pressOnReturn(button);
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include "core/Module1.h"
 #include "drill/RunFigures.h"
@@ -33,6 +34,14 @@ double aimValue(const std::string& aimtext, char decimalSign) {
     }
 }
 
+// A figure is read as its label and its value ("Right per minute: 12"); the screen shows them
+// apart, in two labels.
+void figure(QLabel* value, const char* label, const std::string& text) {
+    setCaption(value, text);
+    const QString name = QString::fromLatin1(label);
+    value->setAccessibleName(text.empty() ? name : name + QStringLiteral(": ") + qtText(text));
+}
+
 }  // namespace
 
 Summary::Summary(Module1& m, Screens& screens) : ProgramWindow(m, "Summary", "Summary", 9480, 7080), screens_(screens) {
@@ -44,14 +53,20 @@ Summary::Summary(Module1& m, Screens& screens) : ProgramWindow(m, "Summary", "Su
 
     addLabel("Label6", "Aim", 2880, 2160, 2295, 255);
     aim_ = rightAligned(addLabel("aim", "", 5820, 2160, 1215, 255));
+    // Until the first refresh the value labels are empty: their names are the figures' names.
+    aim_->setAccessibleName(QStringLiteral("Aim"));
     addLabel("Label2", "Number of Frames Remaining", 2820, 2640, 2295, 255);
     numframes_ = rightAligned(addLabel("numframes", "", 5820, 2640, 1215, 255));
+    numframes_->setAccessibleName(QStringLiteral("Frames remaining"));
     addLabel("Label10", "Number Right Per Minute", 2820, 3120, 2055, 255);
     minright_ = rightAligned(addLabel("minright", "", 5820, 3120, 1215, 255));
+    minright_->setAccessibleName(QStringLiteral("Right per minute"));
     addLabel("Label9", "Number Wrong Per Minute", 2820, 3600, 2055, 255);
     minwrong_ = rightAligned(addLabel("minwrong", "", 5820, 3600, 1215, 255));
+    minwrong_->setAccessibleName(QStringLiteral("Wrong per minute"));
     addLabel("Label15", "Total Time In Minutes", 2820, 4080, 2055, 255);
     totaltime_ = rightAligned(addLabel("totaltime", "", 5820, 4080, 1215, 255));
+    totaltime_->setAccessibleName(QStringLiteral("Total time in minutes"));
 
     applyFont(addLabel("Label4", "Remember to graph your results!", 2100, 4680, 5295, 495), {"MS Sans Serif", 18});
 
@@ -82,14 +97,22 @@ void Summary::screenrefresh() {
     Drill_->setText(qtText("Select New " + m_.s.modulecaption + " Unit"));
     setCaption(UnitCaption_, entry(m_.s.unitnames, m_.s.unitnum) + " Unit");
     const RunFigures figures = runFigures(m_.s);
-    setCaption(aim_, localeNumber(aimValue(m_.s.aimtext, sign), sign));
-    setCaption(numframes_, localeNumber(m_.s.framesleft, sign));
-    setCaption(totaltime_, localeNumber(figures.minutes, sign));
+    figure(aim_, "Aim", localeNumber(aimValue(m_.s.aimtext, sign), sign));
+    figure(numframes_, "Frames remaining", localeNumber(m_.s.framesleft, sign));
+    figure(totaltime_, "Total time in minutes", localeNumber(figures.minutes, sign));
     if (figures.timed) {
-        setCaption(minright_, localeNumber(figures.rightPerMinute, sign));
-        setCaption(minwrong_, localeNumber(figures.wrongPerMinute, sign));
+        figure(minright_, "Right per minute", localeNumber(figures.rightPerMinute, sign));
+        figure(minwrong_, "Wrong per minute", localeNumber(figures.wrongPerMinute, sign));
     }
     showRunKind();
+    // The window's description reads the whole result, for a screen reader that reads a window as
+    // it opens.
+    QStringList result{UnitCaption_->text()};
+    if (!practice_->isHidden()) result << practice_->text();
+    for (const QLabel* value : {aim_, numframes_, minright_, minwrong_, totaltime_}) result << value->accessibleName();
+    setAccessibleDescription(result.join(QStringLiteral(". ")));
+    // The keys start on the way on to another unit, not on Exit, which a Return there would press.
+    Drill_->setFocus();
 }
 
 void Summary::showRunKind() {

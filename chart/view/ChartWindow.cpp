@@ -1,13 +1,17 @@
 #include "chart/view/ChartWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -51,6 +55,13 @@ std::string learnersFolder(const std::string& logPath) {
     return (folder.filename() == "data" ? folder.parent_path() : folder).string();
 }
 
+// The chart is a chart to a screen reader, not a bare panel.
+QAccessibleInterface* chartAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String("chart::ChartView") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Chart);
+    return nullptr;
+}
+
 }  // namespace
 
 QString SaveFolder::start(const QString& name) const {
@@ -70,11 +81,71 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("chart"));
     setMinimumSize(640, 410);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setFocusPolicy(Qt::StrongFocus);
+    static const bool chartRole = [] {
+        QAccessible::installFactory(chartAccessible);
+        return true;
+    }();
+    (void)chartRole;
+    setAccessibleName(QStringLiteral("Chart"));
 }
 
 void ChartView::setScene(Scene scene) {
     scene_ = std::move(scene);
+    if (cursor_.day < scene_.plot.startDay || cursor_.day > scene_.plot.startDay + kChartDays)
+        cursor_.day = scene_.plot.startDay;
+    moveCursor(0, 1);
+}
+
+QPointF ChartView::cursorPoint() const {
+    const PlotArea& a = scene_.plot;
+    return widgetPointOf(a.left + (cursor_.day - a.startDay) * a.dayWidth,
+                         a.top + (std::log10(kHighestRate) - std::log10(cursor_.rate)) * a.decade);
+}
+
+void ChartView::moveCursor(int days, double factor) {
+    cursor_.day = std::clamp(cursor_.day + days, scene_.plot.startDay, scene_.plot.startDay + kChartDays);
+    cursor_.rate = std::clamp(cursor_.rate * factor, kLowestRate, kHighestRate);
+    // A screen reader says where the cross stands; the day counts from the chart's first.
+    setAccessibleDescription(QStringLiteral("Day %1, %2 a minute. The arrows move, the menu key opens the day's menu.")
+                                 .arg(cursor_.day - scene_.plot.startDay)
+                                 .arg(cursor_.rate, 0, 'g', 3));
     update();
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            moveCursor(shift ? -7 : -1, 1);
+            break;
+        case Qt::Key_Right:
+            moveCursor(shift ? 7 : 1, 1);
+            break;
+        case Qt::Key_Up:
+            moveCursor(0, shift ? 10 : 2);
+            break;
+        case Qt::Key_Down:
+            moveCursor(0, shift ? 0.1 : 0.5);
+            break;
+        case Qt::Key_Home:
+            moveCursor(scene_.plot.startDay - cursor_.day, 1);
+            break;
+        case Qt::Key_End:
+            moveCursor(scene_.plot.startDay + kChartDays - cursor_.day, 1);
+            break;
+        case Qt::Key_Menu:
+            emit menuRequested(cursor_, mapToGlobal(cursorPoint().toPoint()));
+            break;
+        case Qt::Key_F10:
+            if (shift) {
+                emit menuRequested(cursor_, mapToGlobal(cursorPoint().toPoint()));
+                break;
+            }
+            [[fallthrough]];
+        default:
+            QWidget::keyPressEvent(event);
+    }
 }
 
 QSize ChartView::sizeHint() const { return scene_.width ? QSize(scene_.width, scene_.height) : QSize(1280, 820); }
@@ -99,9 +170,18 @@ void ChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     paintFitted(painter, QRectF(rect()), scene_);
+    if (!hasFocus() || scene_.width == 0) return;
+    // The keyboard's cross, and the focus with it.
+    const QPointF at = cursorPoint();
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawLine(QPointF(at.x() - 12, at.y()), QPointF(at.x() + 12, at.y()));
+    painter.drawLine(QPointF(at.x(), at.y() - 12), QPointF(at.x(), at.y() + 12));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void ChartView::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu key comes as its own key, to the cross; this is the mouse's.
+    if (event->reason() == QContextMenuEvent::Keyboard) return;
     if (auto at = chartPointAt(event->pos())) emit menuRequested(*at, event->globalPos());
 }
 
@@ -127,7 +207,8 @@ ChartWindow::ChartWindow(LoadedLog log, std::optional<ContentInfo> content, std:
     status_->setWordWrap(true);
     auto* central = new QWidget(this);
     auto* top = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("Module and unit:"), central);
+    auto* caption = new QLabel(QStringLiteral("Module and &unit:"), central);
+    caption->setBuddy(list_);
     top->addWidget(caption);
     top->addWidget(list_, 1);
     auto* layout = new QVBoxLayout(central);

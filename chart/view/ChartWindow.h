@@ -25,7 +25,9 @@ namespace chart {
 class FrameTableWindow;
 
 // Paints a scene, scaled to the widget and kept in proportion; a right click on the plot asks
-// for the menu of that day.
+// for the menu of that day. By keyboard, a cross on the plot stands for the mouse: the arrows move
+// it a day or a rate step, Home and End to the first and last day, and the menu key or Shift+F10
+// asks for the menu of the day under it.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +41,8 @@ public:
     std::optional<ChartPoint> chartPointAt(QPointF widgetPoint) const;
     // Where a point of the scene lies in the widget.
     QPointF widgetPointOf(double sceneX, double sceneY) const;
+    // The day and rate under the keyboard's cross.
+    ChartPoint cursor() const { return cursor_; }
 
 signals:
     void menuRequested(chart::ChartPoint at, QPoint globalPosition);
@@ -46,9 +50,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void moveCursor(int days, double factor);
+    QPointF cursorPoint() const;
+
     Scene scene_;
+    ChartPoint cursor_{0, 1};
 };
 
 // Asks where to save, starting at start (a folder and the name suggested in it): the path chosen,

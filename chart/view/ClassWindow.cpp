@@ -99,15 +99,20 @@ ClassWindow::ClassWindow(ClassSource source, ClassTable table, QWidget* parent)
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->verticalHeader()->hide();
+    // Tab goes on from the table; the arrows walk it, Return opens the row's chart.
+    view_->setTabKeyNavigation(false);
+    view_->setAccessibleName(QStringLiteral("Learners"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    auto* hint = new QLabel(QStringLiteral("Double-click a row to open that learner's chart."), central);
+    auto* hint =
+        new QLabel(QStringLiteral("Double-click a row, or press Return on it, to open that learner's chart."), central);
     layout->addWidget(hint);
     layout->addWidget(view_, 1);
     layout->addWidget(status_);
     setCentralWidget(central);
     buildMenus();
-    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    // A double click, or Return on the current row.
+    connect(view_, &QTableView::activated, this, [this](const QModelIndex& index) {
         if (int row = tableRowOf(index.row()); row >= 0) openChart(row);
     });
     fill();
@@ -187,6 +192,10 @@ void ClassWindow::fill() {
             if (c == 1) item->setToolTip(QFile::decodeName(QByteArray::fromStdString(cells[c])));
             item->setData(sortValue(row, c, shown), kSortRole);
             if (c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // A screen reader reads a cell with its column, and an empty one as none.
+            item->setData(
+                qtText(columns[c]) + QStringLiteral(": ") + (shown.isEmpty() ? QStringLiteral("none") : shown),
+                Qt::AccessibleTextRole);
             // The two cells a teacher looks for, in the chart's colours.
             if (c == 11 && row.decision) {
                 item->setToolTip(qtText(row.decision->text));

@@ -6,12 +6,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTimer>
 
 #include "core/ContentPaths.h"
 #include "core/Module1.h"
 #include "files/SpeechFile.h"
 #include "platform/ProgramError.h"
+#include "platform/qt/LiveText.h"
 #include "platform/qt/ProgramSettings.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
@@ -50,12 +52,15 @@ Fluency::Fluency(Module1& m, Screens& screens)
     QuestionBox_ = addLabel("QuestionBox", ruler(), 120, 240, 9135, 1455);
     applyFont(QuestionBox_, kFixedFont);
     windowColours(QuestionBox_);
+    // A screen reader says the question and the answer as they appear; the timer shows nothing.
+    makeLive(QuestionBox_);
 
     Scratch_ = new QPlainTextEdit(this);
     Scratch_->setObjectName("Scratch");
     Scratch_->setGeometry(twipsRect(120, 1800, 9135, 1695));
     // Tab moves on to the next control, as in every other box of the program; it types nothing.
     Scratch_->setTabChangesFocus(true);
+    Scratch_->setAccessibleName(QStringLiteral("Scratch"));
     applyFont(Scratch_, kFixedFont);
 
     for (int i = 0; i < kAnswerLines; ++i) {
@@ -63,6 +68,7 @@ Fluency::Fluency(Module1& m, Screens& screens)
             addLabel(indexedName("AnswerBox", i), i == 0 ? ruler() : "Label2", 120, 3600 + 240 * i, 9135, 255);
         applyFont(line, kFixedFont);
         windowColours(line);
+        makeLive(line);
         AnswerBox_[static_cast<std::size_t>(i)] = line;
     }
 
@@ -149,9 +155,14 @@ void Fluency::clearFrame(const std::string& unitCaption) {
 
 void Fluency::showQuestion(const std::string& question) {
     Scratch_->setFocus();
+    const QString before = QuestionBox_->text();
     setCaption(QuestionBox_, question);
     for (QLabel* line : AnswerBox_) setCaption(line, "");
     Scratch_->clear();
+    announceText(QuestionBox_, before);
+    // The box that has the focus carries the question as its description, which a screen reader
+    // says when it changes.
+    Scratch_->setAccessibleDescription(QuestionBox_->text());
     readAloud_.question(question);
     closeReadAloudIfSilent();
 }
@@ -163,6 +174,14 @@ void Fluency::closeReadAloudIfSilent() {
 
 void Fluency::showAnswer(const AnswerLines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) setCaption(AnswerBox_[i], std::string(lines[i]));
+    // The answer is said line by line, after the lines all stand.
+    QStringList said;
+    for (QLabel* line : AnswerBox_)
+        if (!line->text().isEmpty()) {
+            announceText(line, QString());
+            said << line->text();
+        }
+    Scratch_->setAccessibleDescription(said.join(QLatin1Char('\n')));
     readAloud_.answer(lines);
     closeReadAloudIfSilent();
 }

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "platform/qt/Keyboard.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/TextSize.h"
 
@@ -87,6 +88,7 @@ BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, Bo
             break;
     }
     box.setDefaultButton(defaultButton == BoxDefault::Second && second != QMessageBox::NoButton ? second : first);
+    showFocusFromStart(&box);
     int result = box.exec();
     switch (result) {
         case QMessageBox::Ok:
@@ -101,13 +103,15 @@ BoxAnswer QtBoxes::message(const std::string& text, const std::string& title, Bo
 }
 
 std::string QtBoxes::input(const std::string& prompt, const std::string& title, const std::string& defaultText) {
-    // QInputDialog::getText's own steps, with the text size of the other windows.
+    // QInputDialog::getText's own steps, with the text size of the other windows and the focus
+    // shown from the start.
     QInputDialog dialog;
     dialog.setWindowTitle(qtText(title));
     dialog.setLabelText(boxText(prompt));
     dialog.setTextValue(qtText(defaultText));
     dialog.setTextEchoMode(QLineEdit::Normal);
     WindowZoom::attach(dialog, [&dialog] { dialog.adjustSize(); });
+    showFocusFromStart(&dialog);
     if (dialog.exec() != QDialog::Accepted) return std::string();
     return textOf(dialog.textValue());
 }
@@ -118,6 +122,7 @@ std::string QtBoxes::chooseFolder(const std::string& prompt) {
     dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     showPromptAboveTree(dialog, qtText(prompt));
     dialog.setDirectory(chooserStartFolder());
+    showFocusFromStart(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString chosen = dialog.selectedFiles().constFirst();
     // Qt keeps the folder its dialog shows last; the one chosen, also when its path was typed,

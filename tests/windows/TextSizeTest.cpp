@@ -123,7 +123,10 @@ TEST_F(TextSizeTest, StepsFrom100To200AndTheChoiceIsKept) {
 
 TEST_F(TextSizeTest, CtrlPlusScalesTheWindowAndItsControlsAndCtrlZeroGivesThemBackExactly) {
     Fluency& f = screens.fluency();
+    // Active before the first picture, as after the key presses: the focus frame shows in both.
     f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     const QImage before = f.grab().toImage();
     const QSize size = f.size();
     std::vector<std::pair<QWidget*, QRect>> places;
