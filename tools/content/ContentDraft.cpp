@@ -8,6 +8,7 @@
 #include "platform/ProgramError.h"
 #include "tools/content/ContentFolder.h"
 #include "tools/content/ContentText.h"
+#include "tools/content/Table.h"
 
 namespace {
 
@@ -163,17 +164,7 @@ std::string cellText(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::vector<std::string> cellLines(const std::string& text) {
-    std::vector<std::string> lines;
-    if (text.empty()) return lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return lines;
-        start = end + 1;
-    }
-}
+std::vector<std::string> cellLines(const std::string& text) { return fieldLines(text); }
 
 std::vector<std::string> moduleListText(const ContentDraft& draft, const DraftOrigins& origins) {
     std::vector<std::string> names;

@@ -32,18 +32,6 @@ ProgramError at(const std::string& source, const Origin& o, const std::string& w
                                  "row " + std::to_string(o.row) + ", column " + std::to_string(o.column) + ": " + what);
 }
 
-std::vector<std::string> linesOfField(const std::string& text) {
-    std::vector<std::string> lines;
-    if (text.empty()) return lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return lines;
-        start = end + 1;
-    }
-}
-
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The unit of the table with where each of its lines comes from.
@@ -77,8 +65,8 @@ TracedUnit traced(const std::vector<TableRow>& rows, const std::string& source, 
                          "the row has more than two columns; only the question (column 1) and the answer (column "
                          "2) make a frame.");
         UnitFrame frame;
-        frame.question = linesOfField(row.fields[0].text);
-        frame.answer = linesOfField(row.fields[1].text);
+        frame.question = fieldLines(row.fields[0].text);
+        frame.answer = fieldLines(row.fields[1].text);
         for (std::size_t k = 0; k < frame.question.size(); ++k) {
             const std::string& line = frame.question[k];
             Origin lo{row.number, 1, row.fields[0].line + static_cast<int>(k)};

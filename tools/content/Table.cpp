@@ -172,3 +172,15 @@ std::vector<std::string> tableRecords(const std::vector<std::vector<std::string>
         records[0] = encodeCp1252(quoted(first)) + records[0].substr(encodeCp1252(first).size());
     return records;
 }
+
+std::vector<std::string> fieldLines(const std::string& text) {
+    std::vector<std::string> lines;
+    if (text.empty()) return lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
+}

@@ -39,6 +39,9 @@ std::vector<TableRow> parseTable(const std::vector<std::string>& lines, TableFor
 // The same, read from a file.
 std::vector<TableRow> readTable(Disk& disk, const std::string& path, TableFormat format);
 
+// A field's text as the lines of a unit file: split at its line breaks; none for an empty field.
+std::vector<std::string> fieldLines(const std::string& text);
+
 // The records of a table, one string each, ready to be written with a line end after each: every
 // field quoted where it must be, the code chosen for the whole table (Windows-1252 when every
 // character fits, otherwise UTF-8 after a byte-order mark, so that spreadsheets read it right).
