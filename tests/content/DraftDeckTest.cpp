@@ -39,14 +39,14 @@ std::string ankiPackage(const std::string& dir) {
         {1, {"das Haus", "the house"}, "German::Things/Stuff"},
         {0, {"<div>un chien</div>", "<div>a dog</div><div>a hound</div>"}, "French"},
     };
-    const std::string path = dir + "/Languages.apkg";
+    std::string path = dir + "/Languages.apkg";
     writeAnkiPackage(path, spec, AnkiGeneration::Anki21);
     return path;
 }
 
 // Two identifiers, nested lessons, a comment for --extras and an entry in no lesson.
 std::string twoSidedKvtml(const std::string& dir) {
-    const std::string path = dir + "/verbs.kvtml";
+    std::string path = dir + "/verbs.kvtml";
     writeFile(path,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n"
               "<information><title>French verbs</title></information>\n<identifiers>"
@@ -67,8 +67,7 @@ const DeckCase kCases[] = {
     {"KVTML of Debian", debianKvtml, {}},
     {"Anki package", ankiPackage, {}},
     {"KVTML of two sides", twoSidedKvtml, {}},
-    {"KVTML, the other side asked, with extras", twoSidedKvtml,
-     DeckOptions{std::nullopt, 1, true, {}, std::nullopt}},
+    {"KVTML, the other side asked, with extras", twoSidedKvtml, DeckOptions{std::nullopt, 1, true, {}, std::nullopt}},
 };
 
 TEST(DraftDeck, SavedTheDraftWritesWhatTheImportCommandWritesAndChecksClean) {

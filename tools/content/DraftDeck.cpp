@@ -40,14 +40,13 @@ DraftDeck addDeckToDraft(ContentDraft draft, const Deck& deck, const std::option
         for (const DeckUnit& unit : laid.units) {
             for (const UnitPtr& other : target.units)
                 if (other->name == unit.name || lookAlike(other->name, unit.name))
-                    throw ProgramError::content(deck.source, 0,
-                                                "The module " + quoted(target.name) + " has the unit " +
-                                                    quoted(other->name) + " already" +
-                                                    (other->name == unit.name
-                                                         ? ""
-                                                         : ", which differs from " + quoted(unit.name) +
-                                                               " only in letter case or blanks") +
-                                                    "; rename or remove it first.");
+                    throw ProgramError::content(
+                        deck.source, 0,
+                        "The module " + quoted(target.name) + " has the unit " + quoted(other->name) + " already" +
+                            (other->name == unit.name
+                                 ? ""
+                                 : ", which differs from " + quoted(unit.name) + " only in letter case or blanks") +
+                            "; rename or remove it first.");
             auto made = std::make_shared<UnitDraft>();
             made->id = draft.nextId++;
             made->name = unit.name;
