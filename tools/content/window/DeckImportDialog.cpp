@@ -79,10 +79,13 @@ DeckImportDialog::DeckImportDialog(QString path, Read read, QWidget* parent)
     notes_ = new QListWidget(this);
     notes_->setAccessibleName(tr("What the import tells"));
     notes_->setMaximumHeight(110);
+    notes_->setWordWrap(true);
+    notes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(notes_);
     preview_ = new QTableWidget(this);
     preview_->setAccessibleName(tr("Preview of the first frames"));
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    preview_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(preview_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
@@ -160,11 +163,12 @@ void DeckImportDialog::fill() {
         return;
     }
     const ImportSource& src = *source_;
-    what_->setText(tr("%1: %2 frames in %3 units of %4 modules. The first %5 are shown.")
-                       .arg(path_)
-                       .arg(src.frames)
-                       .arg(src.units)
-                       .arg(src.modules)
+    const auto count = [](std::size_t n, const QString& one, const QString& many) {
+        return QString::number(n) + " " + (n == 1 ? one : many);
+    };
+    what_->setText(tr("%1: %2 in %3 of %4. The first %5 are shown.")
+                       .arg(path_, count(src.frames, tr("frame"), tr("frames")),
+                            count(src.units, tr("unit"), tr("units")), count(src.modules, tr("module"), tr("modules")))
                        .arg(src.rows.size()));
     for (const auto& w : src.warnings) notes_->addItem(tr("warning: %1").arg(q(w)));
     for (const auto& n : src.notes) notes_->addItem(tr("note: %1").arg(q(n)));
