@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -155,8 +156,8 @@ TEST_F(ContentWindowAccess, TabGoesFromTheTreeThroughTheUnitToTheProblemsAndRoun
         if (focused() == seen.front()) break;
         if (focused() != seen.back()) seen << focused();
     }
-    EXPECT_EQ(seen, QStringList({"tree", "aim", "norand", "noskip", "frames", "sideQuestion", "sideAnswer",
-                                 "problems"}));
+    EXPECT_EQ(seen,
+              QStringList({"tree", "aim", "norand", "noskip", "frames", "sideQuestion", "sideAnswer", "problems"}));
     EXPECT_EQ(focused(), "tree");
     // Shift+Tab from the tree goes back to the problems.
     press(w->tree(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -242,9 +243,9 @@ TEST_F(ContentWindowAccess, CtrlPlusScalesTheTextInTheLayoutsAndCtrlZeroGivesItB
     EXPECT_EQ(TextSize::shared().percent(), 150);
     EXPECT_EQ(programsettings::textSize(), 150);
     // Every control follows the window's font; the window keeps its size.
-    for (QWidget* c : {static_cast<QWidget*>(w->aim()), static_cast<QWidget*>(w->tree()),
-                       static_cast<QWidget*>(w->frames()), static_cast<QWidget*>(w->problems()),
-                       static_cast<QWidget*>(w->norand()), static_cast<QWidget*>(w->counts())})
+    for (QWidget* c :
+         {static_cast<QWidget*>(w->aim()), static_cast<QWidget*>(w->tree()), static_cast<QWidget*>(w->frames()),
+          static_cast<QWidget*>(w->problems()), static_cast<QWidget*>(w->norand()), static_cast<QWidget*>(w->counts())})
         EXPECT_DOUBLE_EQ(c->font().pointSizeF(), points * 1.5) << c->objectName().toStdString();
     EXPECT_EQ(w->size(), size);
     // The rows of the frames are as high as their text now.
@@ -274,6 +275,7 @@ TEST_F(ContentWindowAccess, AtEverySizeTheWindowFitsASmallScreenAndNothingIsCutO
     w->aim()->setFocus();
     QTest::keyClicks(w->aim(), " a minute");
     w->refreshProblems();
+    const int treeWidth = w->tree()->width();
     for (int percent : TextSize::kSteps) {
         TextSize::shared().set(percent);
         w->resize(1280, 800);
@@ -283,6 +285,13 @@ TEST_F(ContentWindowAccess, AtEverySizeTheWindowFitsASmallScreenAndNothingIsCutO
         EXPECT_EQ(w->size(), QSize(1280, 800)) << percent;
         for (const std::string& c : cutParts(*w)) ADD_FAILURE() << "at " << percent << " %: " << c;
         for (const std::string& o : overlaps(*w)) ADD_FAILURE() << "at " << percent << " %: " << o;
+        // The tree keeps its room, and its heading fits.
+        EXPECT_GE(w->tree()->width(), treeWidth) << percent;
+        EXPECT_LE(captionWidth(QFontMetrics(w->tree()->header()->font()), w->tree()->headerItem()->text(0)),
+                  w->tree()->header()->sectionSize(0))
+            << percent;
+        // The counts fit, on as many lines as they need.
+        EXPECT_GE(w->counts()->height(), w->counts()->heightForWidth(w->counts()->width())) << percent;
     }
 }
 

@@ -167,6 +167,8 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
     noskip_->setObjectName("noskip");
     counts_ = new QLabel;
     counts_->setObjectName("counts");
+    // At a large text size the counts go onto a second line rather than take the tree's room.
+    counts_->setWordWrap(true);
     model_ = new FramesModel(
         [this](int frame, int column, const std::string& text) {
             change(tr("Edit frame %1").arg(frame + 1),
