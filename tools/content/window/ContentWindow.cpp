@@ -91,11 +91,12 @@ protected:
         const bool edge = !at.isValid() || (back ? at.row() == 0 && at.column() == 0
                                                  : at.row() == rows - 1 && at.column() == columns - 1);
         if (!edge && !(key->modifiers() & Qt::ControlModifier)) return false;
-        const auto here = std::find(order_.begin(), order_.end(), table);
+        const int here = static_cast<int>(std::find(order_.begin(), order_.end(), table) - order_.begin());
         const int step = back ? -1 : 1;
         const int count = static_cast<int>(order_.size());
         for (int k = 1; k < count; ++k) {
-            QWidget* next = order_[static_cast<std::size_t>(((here - order_.begin()) + step * k + count) % count)];
+            const int to = (here + step * k + count) % count;
+            QWidget* next = order_[static_cast<std::size_t>(to)];
             if (next->isEnabled() && next->isVisible()) {
                 next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
                 return true;
