@@ -292,6 +292,11 @@ TEST_F(ContentWindowAccess, AtEverySizeTheWindowFitsASmallScreenAndNothingIsCutO
             << percent;
         // The counts fit, on as many lines as they need.
         EXPECT_GE(w->counts()->height(), w->counts()->heightForWidth(w->counts()->width())) << percent;
+        if (percent == 100) {
+            EXPECT_LT(w->counts()->heightForWidth(w->counts()->width()),
+                      2 * QFontMetrics(w->counts()->font()).lineSpacing())
+                << "the counts take two lines as laid out";
+        }
     }
 }
 

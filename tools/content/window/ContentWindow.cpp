@@ -233,8 +233,10 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
     auto* switches = new QHBoxLayout;
     switches->addWidget(norand_);
     switches->addWidget(noskip_);
-    switches->addStretch();
-    switches->addWidget(counts_);
+    // The counts take the rest of the row, at its right end, and a second line only when the
+    // row has no room for one.
+    switches->addWidget(counts_, 1);
+    counts_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addRow(switches);
     unitLayout->addLayout(top);
     auto* tableAndSide = new QSplitter(Qt::Horizontal);
