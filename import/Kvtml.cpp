@@ -28,6 +28,41 @@ struct Entry {
     std::map<std::string, Translation> translations;  // by identifier id
 };
 
+// Where the first byte lies that is no part of a UTF-8 sequence: line and column, from 1. The
+// XML reader tells such a fault only where its decoding began.
+std::optional<std::pair<int, int>> firstInvalidUtf8(std::string_view bytes) {
+    TextRule rule;
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes[i] == '\n') {
+            ++line;
+            lineStart = ++i;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n = b < 0x80             ? 1
+                              : (b & 0xE0) == 0xC0 ? 2
+                              : (b & 0xF0) == 0xE0 ? 3
+                              : (b & 0xF8) == 0xF0 ? 4
+                                                   : 0;
+        if (n == 0 || i + n > bytes.size() || (rule = TextRule{}, rule.see(bytes.substr(i, n)), !rule.validUtf8()))
+            return std::make_pair(line, static_cast<int>(i - lineStart + 1));
+        i += n;
+    }
+    return std::nullopt;
+}
+
+// Whether the file's XML declaration names UTF-8 or no code (XML then takes UTF-8, or UTF-16
+// by a byte-order mark of UTF-16).
+bool declaresUtf8(std::string_view bytes) {
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return false;
+    QXmlStreamReader xml(QByteArray(bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), 1024))));
+    if (xml.readNext() != QXmlStreamReader::StartDocument) return true;  // no declaration to read
+    const QString declared = xml.documentEncoding().toString().toLower();
+    return declared.isEmpty() || declared == u"utf-8" || declared == u"utf8";
+}
+
 class KvtmlReader {
 public:
     KvtmlReader(std::string_view bytes, std::string source, const DeckOptions& options)
@@ -66,31 +101,6 @@ private:
                                             ": the file is not well formed XML: the bytes here are not UTF-8, the "
                                             "code it declares or XML takes when it declares none.");
         fail("the file is not well formed XML: " + xml_.errorString().toStdString());
-    }
-
-    // Where the first byte lies that is no part of a UTF-8 sequence: line and column, from 1. The
-    // XML reader tells such a fault only where its decoding began.
-    static std::optional<std::pair<int, int>> firstInvalidUtf8(std::string_view bytes) {
-        TextRule rule;
-        int line = 1;
-        std::size_t lineStart = 0;
-        for (std::size_t i = 0; i < bytes.size();) {
-            if (bytes[i] == '\n') {
-                ++line;
-                lineStart = ++i;
-                continue;
-            }
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            const std::size_t n = b < 0x80             ? 1
-                                  : (b & 0xE0) == 0xC0 ? 2
-                                  : (b & 0xF0) == 0xE0 ? 3
-                                  : (b & 0xF8) == 0xF0 ? 4
-                                                       : 0;
-            if (n == 0 || i + n > bytes.size() || (rule = TextRule{}, rule.see(bytes.substr(i, n)), !rule.validUtf8()))
-                return std::make_pair(line, static_cast<int>(i - lineStart + 1));
-            i += n;
-        }
-        return std::nullopt;
     }
 
     // The next start element inside the current one; false at its end.
@@ -375,7 +385,20 @@ private:
 }  // namespace
 
 Deck readKvtmlBytes(std::string_view bytes, const std::string& source, const DeckOptions& options) {
-    return KvtmlReader(bytes, source, options).read();
+    // A file that declares UTF-8 (or no code, which in XML is UTF-8) while its bytes are not
+    // UTF-8 was written in a one-byte code by its program: it is read by the programs' text
+    // rule, as Windows-1252, and the import says so.
+    const auto at = firstInvalidUtf8(bytes);
+    if (!at || !declaresUtf8(bytes)) return KvtmlReader(bytes, source, options).read();
+    std::string_view body = bytes;
+    if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) body.remove_prefix(kByteOrderMark.size());
+    const std::string text = decodeText(body, TextCode::Cp1252);
+    Deck deck = KvtmlReader(text, source, options).read();
+    deck.warnings.insert(deck.warnings.begin(),
+                         "The file declares UTF-8, but its bytes are not UTF-8 (the first at line " +
+                             std::to_string(at->first) + ", column " + std::to_string(at->second) +
+                             "); it is read as Windows-1252, as the programs read such text.");
+    return deck;
 }
 
 Deck readKvtml(const std::string& path, const DeckOptions& options) {

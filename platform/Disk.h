@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,9 +7,18 @@
 // Every file operation of the program. A failure throws ProgramError with the error number.
 // Paths are byte strings; files hold bytes.
 enum class OpenMode {
-    Input,   // read from the start
-    Output,  // replace: the new content becomes the file whole at close, or not at all
-    Append,  // add at the end; each line reaches the file in one write
+    Input,     // read from the start
+    Output,    // replace: the new content becomes the file whole at close, or not at all
+    Append,    // add at the end; each line reaches the file in one write
+    OutputLf,  // as Output, but writeLine ends each line with LF alone (a file that had LF ends keeps them)
+};
+
+// How many lines read from a file ended in CR LF, in LF alone and in CR alone (the last line
+// may have no end).
+struct LineEndsRead {
+    std::size_t crlf = 0;
+    std::size_t lf = 0;
+    std::size_t cr = 0;
 };
 
 enum class DiskOp {
@@ -67,9 +77,12 @@ public:
     // The next number: blanks skipped, ended by a comma, a blank or a line end. Error 13 when the
     // item is not a number, 62 past the end.
     virtual double readNumber(int file) = 0;
-    // Writes the text and CR LF.
+    // Writes the text and CR LF (LF alone for a file opened with OutputLf).
     virtual void writeLine(int file, const std::string& text) = 0;
     virtual bool atEnd(int file) = 0;
+    // The line ends of the lines read so far from a file open for input; a disk that keeps no
+    // line ends (lines held in memory) tells none.
+    virtual LineEndsRead lineEndsRead(int /*file*/) { return {}; }
     virtual void close(int file) = 0;
     virtual void closeAll() = 0;
 

@@ -408,6 +408,9 @@ int PosixDisk::open(const std::string& path, OpenMode mode) {
     // A replacement of this path still being flushed is the file before anything else opens it.
     finishPendingClose(path);
     OpenFile f;
+    // A replacement with LF ends is a replacement like any other.
+    f.lfOnly = mode == OpenMode::OutputLf;
+    if (f.lfOnly) mode = OpenMode::Output;
     f.mode = mode;
     f.path = path;
     if (isFolder(path)) throw ProgramError::of(errnum::PathFileAccess);
@@ -422,6 +425,7 @@ int PosixDisk::open(const std::string& path, OpenMode mode) {
             break;
         }
         case OpenMode::Output:
+        case OpenMode::OutputLf:
             // One replacement of a file at a time: one left open by a procedure that failed midway
             // is dropped, so that its close can neither commit its half nor fail on the new one's.
             for (auto it = files_.begin(); it != files_.end();) {
@@ -521,6 +525,8 @@ int PosixDisk::peek(OpenFile& f) {
     return static_cast<unsigned char>(f.buffer[f.at]);
 }
 
+LineEndsRead PosixDisk::lineEndsRead(int file) { return findInput(file).ends; }
+
 std::string PosixDisk::readLine(int file) {
     std::string line;
     readLineInto(file, line);
@@ -541,7 +547,12 @@ void PosixDisk::readLineInto(int file, std::string& line) {
         if (stop == end) continue;
         char ending = *stop;
         ++f.at;
-        if (ending == '\r' && peek(f) == '\n') ++f.at;
+        if (ending == '\r' && peek(f) == '\n') {
+            ++f.at;
+            ++f.ends.crlf;
+        } else {
+            ++(ending == '\r' ? f.ends.cr : f.ends.lf);
+        }
         return;
     }
 }
@@ -556,7 +567,12 @@ bool PosixDisk::nextLine(int file, std::string& scratch, std::string_view& line)
     if (end - stop >= 2 || (stop != end && *stop == '\n')) {
         line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
         f.at += static_cast<std::size_t>(stop - begin) + 1;
-        if (*stop == '\r' && stop[1] == '\n') ++f.at;
+        if (*stop == '\r' && stop[1] == '\n') {
+            ++f.at;
+            ++f.ends.crlf;
+        } else {
+            ++(*stop == '\r' ? f.ends.cr : f.ends.lf);
+        }
         return true;
     }
     readLineInto(file, scratch);
@@ -600,7 +616,7 @@ void PosixDisk::writeLine(int file, const std::string& text) {
     OpenFile& f = find(file);
     if (f.mode == OpenMode::Input) throw ProgramError::of(errnum::BadFileMode);
     std::string bytes = text;
-    bytes += "\r\n";
+    bytes += f.lfOnly ? "\n" : "\r\n";
     if (f.mode == OpenMode::Output) {
         // A line that failed and is not tried again is missing from the new content for good.
         if (f.unwritten && *f.unwritten != text) f.lostLine = true;

@@ -43,6 +43,7 @@ public:
     bool nextLine(int file, std::string& scratch, std::string_view& line) override;
     double readNumber(int file) override;
     void writeLine(int file, const std::string& text) override;
+    LineEndsRead lineEndsRead(int file) override;
     bool atEnd(int file) override;
     void close(int file) override;
     void closeAll() override;
@@ -72,6 +73,8 @@ private:
         std::size_t at = 0;
         std::size_t filled = 0;
         bool drained = false;
+        LineEndsRead ends;    // Input: the line ends read so far
+        bool lfOnly = false;  // Output: lines end with LF alone
     };
     struct Flushing {
         std::string path;

@@ -10,7 +10,7 @@ build_packages=(
   qt6-base-dev libgl-dev
   # The icon, rendered from its SVG into the programs as they are built.
   librsvg2-bin
-  libsqlite3-dev libzip-dev libzstd-dev
+  libsqlite3-dev libzip-dev libzstd-dev libxml2-dev
   # Read aloud: Qt TextToSpeech. Its header includes one of Qt's QML headers, which Debian's
   # qt6-speech-dev does not depend on.
   qt6-speech-dev qt6-declarative-dev

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 
@@ -216,7 +217,9 @@ TEST(FrameWindow, ByKeyboardAlone) {
     EXPECT_EQ(column(view, 0), (QStringList{"3", "4", "1", "2"}));
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(view->currentIndex().row(), 1);
+    // Escape closes it, and a closed frame window is deleted.
+    const QPointer<FrameTableWindow> closing(window);
     QTest::keyClick(view, Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(closing.isNull() || !closing->isVisible());
 }

@@ -47,6 +47,7 @@ public:
     std::string readLine(int file) override;
     double readNumber(int file) override;
     void writeLine(int file, const std::string& text) override;
+    LineEndsRead lineEndsRead(int file) override { return real_.lineEndsRead(file); }
     bool atEnd(int file) override;
     void close(int file) override;
     void closeAll() override;

@@ -12,6 +12,7 @@
 #include "tools/content/DraftEdits.h"
 #include "tools/content/DraftProblems.h"
 #include "tools/content/DraftSave.h"
+#include "tools/content/FolderChange.h"
 
 namespace {
 
@@ -392,11 +393,90 @@ TEST(ContentDraft, FilesWithOtherLineEndsStayAsTheyAreUntilChanged) {
     Opened o = open(disk, t.path());
     EXPECT_TRUE(saved(disk, o).empty());
     EXPECT_EQ(snapshot(t.path()), before);
-    // A changed file is written whole with the line ends of the content format.
+    // A changed file is written whole, with the line ends it had.
     o.draft = edits::setAim(o.draft, 0, 0, "12");
     saved(disk, o);
-    EXPECT_EQ(readFile(t / "Lang/Words.txt"), "12\r\nid\r\nq\r\nans\r\na\r\nid\r\n");
+    EXPECT_EQ(readFile(t / "Lang/Words.txt"), "12\nid\nq\nans\na\nid\n");
     EXPECT_EQ(readFile(t / "Lang/units.txt"), "Words\n");
+}
+
+// LF alone in every line stays LF; anything else (CR LF, a mix, lone CRs, no line end at all)
+// is written with CR LF, the ends of the content format. A new file takes CR LF.
+TEST(ContentDraft, AChangedFileKeepsItsLineEndsByTheStatedRule) {
+    struct Case {
+        const char* what;
+        std::string unit;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"LF alone", "10\nid\nq\nans\na\nid\n", "12\nid\nq\nans\na\nid\n"},
+        {"LF alone, the last line without one", "10\nid\nq\nans\na\nid", "12\nid\nq\nans\na\nid\n"},
+        {"CR LF", "10\r\nid\r\nq\r\nans\r\na\r\nid\r\n", "12\r\nid\r\nq\r\nans\r\na\r\nid\r\n"},
+        {"LF and CR LF mixed", "10\nid\r\nq\nans\na\nid\n", "12\r\nid\r\nq\r\nans\r\na\r\nid\r\n"},
+        {"LF and a lone CR", "10\nid\rq\nans\na\nid\n", "12\r\nid\r\nq\r\nans\r\na\r\nid\r\n"},
+        {"lone CRs", "10\rid\rq\rans\ra\rid\r", "12\r\nid\r\nq\r\nans\r\na\r\nid\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        writeUnitFolder(t.path(), c.unit, "Words\n");
+        PosixDisk disk;
+        Opened o = open(disk, t.path());
+        o.draft = edits::setAim(o.draft, 0, 0, "12");
+        o.draft = edits::addUnit(o.draft, 0, 1, "New");
+        saved(disk, o);
+        EXPECT_EQ(readFile(t / "Lang/Words.txt"), c.written);
+        EXPECT_EQ(readFile(t / "Lang/units.txt"), "Words\nNew\n");
+        EXPECT_EQ(readFile(t / "Lang/New.txt"), "0\r\nid\r\n");
+        // Saved again, the file keeps the ends it has now.
+        o.draft = edits::setAim(o.draft, 0, 0, "13");
+        saved(disk, o);
+        std::string again = c.written;
+        again[1] = '3';
+        EXPECT_EQ(readFile(t / "Lang/Words.txt"), again);
+    }
+}
+
+// A fault at any step of a save of LF files, and an undo that fails too (the record left for the
+// next run), leaves the files with their LF ends, byte for byte.
+TEST(ContentDraft, AFaultDuringASaveOfLfFilesPutsThemBackWithLfEnds) {
+    TempFolder t;
+    const std::string unit = "10\nid\nq\nans\na\nid\n";
+    writeUnitFolder(t.path(), unit, "Words\nOld\n");
+    writeFile(t / "Lang/Old.txt", "5\nid\nx\nans\ny\nid\n");
+    const Snapshot before = snapshot(t.path());
+    PosixDisk real;
+    const Opened o = open(real, t.path());
+    // The aim changed, a unit removed (its list rewritten): a write and a removal to undo.
+    const ContentDraft d = edits::removeUnit(edits::setAim(o.draft, 0, 0, "12"), 0, 1);
+    int faults = 0;
+    for (int call = 1; call < 80; ++call) {
+        SCOPED_TRACE(call);
+        bool failed = false;
+        for (const bool forEver : {false, true}) {
+            {
+                PosixDisk below;
+                FaultyDisk disk(below);
+                disk.fail({std::nullopt, "", forEver ? 0 : call, 71, forEver ? -1 : 1, forEver ? call : 0});
+                try {
+                    SavePlan plan = planSave(disk, d, o.origins, kKey);
+                    plan.change.apply(disk);
+                } catch (const ProgramError&) {
+                    failed = true;
+                }
+            }
+            if (!failed) break;
+            ++faults;
+            undoCutOffChange(real, t.path());  // what the next run does first
+            EXPECT_EQ(snapshot(t.path()), before) << (forEver ? "failing for ever" : "failing once");
+        }
+        if (!failed) {
+            EXPECT_EQ(readFile(t / "Lang/Words.txt"), "12\nid\nq\nans\na\nid\n");
+            EXPECT_EQ(readFile(t / "Lang/units.txt"), "Words\n");
+            break;
+        }
+    }
+    EXPECT_GT(faults, 5);
 }
 
 TEST(ContentDraft, EditWithoutADisplaySaysWhatItNeeds) {

@@ -148,9 +148,9 @@ TEST_F(DeckImport, KvtmlRefusalsSayTheLineAndColumn) {
          "3: column 27: the file is not well formed XML: Opening and ending tag mismatch."},
         {"<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">\n<entries>\n",
          "4: column 1: the file is not well formed XML: Premature end of document."},
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n<x>bj\xF6rn</x></kvtml>\n",
-         "3: column 6: the file is not well formed XML: the bytes here are not UTF-8, the code it declares or XML "
-         "takes when it declares none."},
+        // Read as Windows-1252 for its bytes that are not UTF-8, and still not well formed.
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n<x>bj\xF6rn</y></kvtml>\n",
+         "3: column 13: the file is not well formed XML: Opening and ending tag mismatch."},
         {"<?xml version=\"1.0\"?>\n<html/>\n",
          "2: column 8: the first element is <html>, not <kvtml>: this is no KVTML file."},
         {"<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\"><entries/></kvtml>\n",
@@ -175,6 +175,52 @@ TEST_F(DeckImport, KvtmlRefusalsSayTheLineAndColumn) {
         SCOPED_TRACE(c.says);
         EXPECT_EQ(refusal("bad.kvtml", c.bytes), c.says);
     }
+}
+
+// KVTML that declares UTF-8 (or no code) but was written in a one-byte code, as Debian's Swedish
+// animals are: read by the programs' text rule, as Windows-1252, and said so. A file that
+// declares the code it has is read in it, and a UTF-8 file as UTF-8, without the warning.
+TEST_F(DeckImport, KvtmlDeclaringUtf8WithOtherBytesIsReadAsWindows1252AndSaysSo) {
+    const std::string body = "<kvtml version=\"2.0\">\n<identifiers>" + kTwoSides + "</identifiers>\n<entries>" +
+                             "<entry id=\"0\"><translation id=\"0\"><text>bear</text></translation>"
+                             "<translation id=\"1\"><text>bj\xF6rn \x80\x81</text></translation></entry>\n"
+                             "</entries>\n</kvtml>\n";
+    const std::string warning =
+        "The file declares UTF-8, but its bytes are not UTF-8 (the first at line 5, column 103); it is read as "
+        "Windows-1252, as the programs read such text.";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool warned;
+    } cases[] = {
+        {"declares UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- -->\n" + body, true},
+        {"declares no code", "<?xml version=\"1.0\"?>\n<!-- -->\n" + body, true},
+        {"a UTF-8 mark, then no declaration", "\xEF\xBB\xBF<!-- -->\n<!-- -->\n" + body, true},
+        {"declares Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!-- -->\n" + body, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Deck deck = read("sv.kvtml", c.bytes);
+        ASSERT_EQ(deck.parts.size(), 1u);
+        ASSERT_EQ(deck.parts[0].frames.size(), 1u);
+        const std::string answer = deck.parts[0].frames[0].answer.at(0);
+        if (c.warned) {
+            // 0x81 has no character in Windows-1252: the rule keeps it as the control of that value.
+            EXPECT_EQ(answer, "bj\xC3\xB6rn \xE2\x82\xAC\xC2\x81");
+            ASSERT_FALSE(deck.warnings.empty());
+            EXPECT_EQ(deck.warnings.front(), warning);
+        } else {
+            EXPECT_EQ(answer.substr(0, 7), "bj\xC3\xB6rn ");
+            for (const auto& w : deck.warnings) EXPECT_EQ(w.find("declares UTF-8"), std::string::npos) << w;
+        }
+    }
+    const Deck utf8 = read("utf8.kvtml", kvtml(kTwoSides, entry(0, "bear", "bj\xC3\xB6rn")));
+    EXPECT_EQ(utf8.parts.at(0).frames.at(0).answer.at(0), "bj\xC3\xB6rn");
+    for (const auto& w : utf8.warnings) EXPECT_EQ(w.find("declares UTF-8"), std::string::npos) << w;
+    // Through the command, the warning names the file.
+    const std::string path = write("animals.kvtml", cases[0].bytes);
+    EXPECT_EQ(run({"import", path, "--content", content()}), 0) << output.err;
+    EXPECT_NE(output.err.find(path + ": warning: " + warning), std::string::npos) << output.err;
 }
 
 TEST_F(DeckImport, LessonsNestedTooDeepAreRefusedNotRecursedInto) {

@@ -34,10 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"&quot;q&quot; &apos;a&apos; &euro;5 &mdash; &hellip;",
                            "\"q\" 'a' \xE2\x82\xAC"
                            "5 \xE2\x80\x94 \xE2\x80\xA6"},
-                      Case{"&unknown; & alone &#;", "&unknown; & alone &#;"},
-                      Case{"&#0; &#xD800; &#x110000;", "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
-                      Case{"&#128512;", "\xF0\x9F\x98\x80"}, Case{"a < b and c > d", "a < b and c > d"},
-                      Case{"<span title=\"x > y\">kept</span>", "kept"}, Case{"x<!-- <b>hidden</b> -->y", "xy"},
+                      // What no character stands for is left out, and the text around it kept.
+                      Case{"&unknown; & alone &#; end", "&unknown; & alone end"},
+                      Case{"a&#0;b &#xD800;c &#x110000;d", "ab c d"}, Case{"&#128512;", "\xF0\x9F\x98\x80"},
+                      Case{"a < b and c > d", "a < b and c > d"}, Case{"<span title=\"x > y\">kept</span>", "kept"},
+                      Case{"x<!-- <b>hidden</b> -->y", "xy"},
                       Case{"<script>var a = '<b>';</script>shown<style>p{}</style>", "shown"},
                       Case{"<SCRIPT>alert(1)</SCRIPT >after", "after"}, Case{"unclosed <b tag", "unclosed"},
                       Case{"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>", "a b\nc"},

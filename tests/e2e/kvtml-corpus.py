@@ -5,6 +5,7 @@ into as many frames as it has such entries (counted here by Python's own XML rea
 check passes on the result; the rest are refused with the reason, writing nothing.
 
 usage: kvtml-corpus.py VANTARO_CONTENT REPOSITORY"""
+import codecs
 import glob
 import os
 import re
@@ -20,9 +21,29 @@ def has_text(node, tag):
     return node is not None and (node.findtext(tag) or "").strip(BLANKS) != ""
 
 
+# Windows-1252 as the programs read it: the five codes its table leaves open are the C1 controls.
+codecs.register_error("c1", lambda e: (chr(e.object[e.start]), e.start + 1))
+
+
+def misdeclared_utf8(data):
+    """Bytes that are not UTF-8 in a file whose XML declaration names UTF-8 or no code."""
+    try:
+        data.decode("utf-8")
+        return False
+    except UnicodeDecodeError:
+        pass
+    declaration = re.match(rb"(?:\xef\xbb\xbf)?<\?xml[^>]*?encoding=[\"']([^\"']*)", data)
+    return declaration is None or declaration.group(1).lower() in (b"utf-8", b"utf8")
+
+
 def both_sided_entries(path):
-    """Active entries with a question and an answer, by the file's own structure."""
-    root = ET.parse(path).getroot()
+    """Active entries with a question and an answer, by the file's own structure; a file that
+    declares UTF-8 but holds other bytes read as Windows-1252, as the import reads it."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if misdeclared_utf8(data):
+        data = data.removeprefix(b"\xef\xbb\xbf").decode("cp1252", errors="c1").encode("utf-8")
+    root = ET.fromstring(data)
     if not root.get("version", "").startswith("2"):
         return sum(1 for e in root.iter("e") if has_text(e, "o") and has_text(e, "t"))
     ids = [i.get("id") for i in root.findall("./identifiers/identifier")]
@@ -76,6 +97,10 @@ def main():
             if result.returncode != 0:
                 failures.append(f"{path}: exit {result.returncode}: {result.stderr}")
                 continue
+            with open(path, "rb") as f:
+                if misdeclared_utf8(f.read()) and \
+                        f"{path}: warning: The file declares UTF-8, but its bytes are not UTF-8" not in result.stderr:
+                    failures.append(f"{path}: read as Windows-1252 without the warning: {result.stderr}")
             written = sum(int(m) for m in re.findall(r": (\d+) frames?[.,]", result.stdout))
             if written != expected:
                 failures.append(f"{path}: {written} frames written, {expected} entries with both sides")

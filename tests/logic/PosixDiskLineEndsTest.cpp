@@ -134,3 +134,48 @@ TEST(PosixDiskNextLine, RefusesAFileOpenForWriting) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, PosixDiskLineEnds, ::testing::Values(Reader(byReadLine), Reader(byNextLine)),
                          [](const auto& reader) { return reader.index == 0 ? "ReadLine" : "NextLine"; });
+
+namespace {
+
+// Each line end counted as the kind it is, by both ways of reading lines, also where CR LF
+// straddles the read-ahead edge; the content window keeps a file's LF ends by them.
+TEST(PosixDiskLineEndsRead, TheLineEndsReadAreCountedByKind) {
+    TempFolder dir;
+    PosixDisk disk;
+    for (const bool views : {false, true}) {
+        for (std::size_t pad : {std::size_t{0}, std::size_t{65534}, std::size_t{65535}, std::size_t{65536}}) {
+            SCOPED_TRACE(std::to_string(pad) + (views ? " nextLine" : " readLine"));
+            writeFile(dir / "e.txt", std::string(pad, 'x') + "\r\na\nb\rc\r\nd\n\ne");
+            const int f = disk.open(dir / "e.txt", OpenMode::Input);
+            std::string scratch;
+            std::string_view line;
+            std::size_t lines = 0;
+            if (views) {
+                while (disk.nextLine(f, scratch, line)) ++lines;
+            } else {
+                for (; !disk.atEnd(f); ++lines) disk.readLine(f);
+            }
+            const LineEndsRead ends = disk.lineEndsRead(f);
+            disk.close(f);
+            EXPECT_EQ(lines, 7u);
+            EXPECT_EQ(ends.crlf, 2u);
+            EXPECT_EQ(ends.lf, 3u);
+            EXPECT_EQ(ends.cr, 1u);
+        }
+    }
+}
+
+TEST(PosixDiskLineEndsWritten, OutputLfEndsEachLineWithLfAloneAndOutputWithCrLf) {
+    TempFolder dir;
+    PosixDisk disk;
+    for (const auto& [mode, bytes] :
+         {std::pair{OpenMode::OutputLf, "one\ntwo\n"}, std::pair{OpenMode::Output, "one\r\ntwo\r\n"}}) {
+        const int f = disk.open(dir / "w.txt", mode);
+        disk.writeLine(f, "one");
+        disk.writeLine(f, "two");
+        disk.close(f);
+        EXPECT_EQ(readFile(dir / "w.txt"), bytes);
+    }
+}
+
+}  // namespace

@@ -35,6 +35,7 @@
 #include "platform/testing/TempFolder.h"
 #include "tests/content/ContentWorld.h"
 #include "tools/content/window/ContentWindow.h"
+#include "tools/content/window/DeckImportDialog.h"
 #include "tools/content/window/ImportDialog.h"
 
 namespace {
@@ -320,6 +321,29 @@ TEST_F(ContentWindowAccess, TheDialogsOfTheWindowFollowTheTextSize) {
         return false;
     };
     w->importFile(QString::fromStdString(t / "words.tsv"));
+    EXPECT_TRUE(looked);
+    // The deck import dialog, as it opens on a KVTML file.
+    writeFile(t / "deck.kvtml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n<identifiers>"
+              "<identifier id=\"0\"><locale>en</locale></identifier>"
+              "<identifier id=\"1\"><locale>de</locale></identifier></identifiers>\n<entries>"
+              "<entry id=\"0\"><translation id=\"0\"><text>cold</text></translation>"
+              "<translation id=\"1\"><text>kalt</text></translation></entry></entries>\n</kvtml>\n");
+    looked = false;
+    w->runImportDialog = [&](int, ImportDialog& dialog) {
+        EXPECT_NE(dynamic_cast<DeckImportDialog*>(&dialog), nullptr);
+        dialog.resize(1280, 800);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(dialog.font().pointSizeF(), wanted);
+        EXPECT_TRUE(dialog.testAttribute(Qt::WA_KeyboardFocusChange));
+        for (const std::string& c : cutParts(dialog)) ADD_FAILURE() << "deck import dialog: " << c;
+        EXPECT_LE(dialog.minimumSizeHint().width(), 1280);
+        EXPECT_LE(dialog.minimumSizeHint().height(), 800);
+        looked = true;
+        return false;
+    };
+    w->importFile(QString::fromStdString(t / "deck.kvtml"));
     EXPECT_TRUE(looked);
 
     // The window's own questions: a name asked, a box answered.

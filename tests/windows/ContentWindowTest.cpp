@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -25,8 +27,10 @@
 #include "platform/testing/FaultyDisk.h"
 #include "platform/testing/TempFolder.h"
 #include "tests/content/ContentWorld.h"
+#include "tests/support/DeckPackages.h"
 #include "tools/content/ContentCheck.h"
 #include "tools/content/window/ContentWindow.h"
+#include "tools/content/window/DeckImportDialog.h"
 #include "tools/content/window/ImportDialog.h"
 
 namespace {
@@ -356,6 +360,132 @@ TEST_F(ContentWindowTest, AFileOfAnotherProgramGoesToTheDeckReaders) {
     EXPECT_TRUE(shown || (!asked.isEmpty() && asked.back().contains("deck.kvtml")));
     EXPECT_EQ(w->frames()->model()->rowCount(), rows);
     EXPECT_EQ(w->undoStack()->count(), 0);
+}
+
+TEST_F(ContentWindowTest, AKvtmlFileBecomesAModuleOfUnitsInOneUndoableStepAndSavesClean) {
+    const std::string folder = sample();
+    const Snapshot before = snapshot(folder);
+    writeFile(t / "verbs.kvtml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n"
+              "<information><title>French/verbs</title></information>\n<identifiers>"
+              "<identifier id=\"0\"><locale>en</locale></identifier>"
+              "<identifier id=\"1\"><locale>fr</locale></identifier></identifiers>\n<entries>"
+              "<entry id=\"0\"><translation id=\"0\"><text>to be</text></translation>"
+              "<translation id=\"1\"><text>être</text><comment>irregular</comment></translation></entry>"
+              "<entry id=\"1\"><translation id=\"0\"><text>to speak</text></translation>"
+              "<translation id=\"1\"><text>parler</text></translation></entry></entries>\n"
+              "<lessons><container><name>Irregular</name><entry id=\"0\"/></container></lessons>\n</kvtml>\n");
+    auto w = make(disk);
+    ASSERT_TRUE(w->openFolder(QString::fromStdString(folder)));
+    const int modules = static_cast<int>(w->draft().modules.size());
+    QStringList preview, told;
+    w->runImportDialog = [&](int, ImportDialog& d) {
+        auto* deck = dynamic_cast<DeckImportDialog*>(&d);
+        if (!deck) return false;
+        EXPECT_TRUE(deck->error().isEmpty()) << deck->error().toStdString();
+        deck->questionSideBox()->setValue(1);  // read again at once: French asked
+        deck->extrasBox()->setChecked(true);
+        for (int r = 0; r < deck->preview()->rowCount(); ++r)
+            preview << deck->preview()->item(r, 1)->text() + "|" + deck->preview()->item(r, 2)->text() + "|" +
+                           deck->preview()->item(r, 3)->text();
+        for (int i = 0; i < deck->notesList()->count(); ++i) told << deck->notesList()->item(i)->text();
+        return true;
+    };
+    w->importFile(QString::fromStdString(t / "verbs.kvtml"));
+    EXPECT_EQ(preview, (QStringList{"Irregular|être|to be\nirregular", "verbs|parler|to speak"}));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.front().startsWith("note: the module \"French/verbs\" becomes the module \"French-verbs\""))
+        << told.join("\n").toStdString();
+    ASSERT_EQ(static_cast<int>(w->draft().modules.size()), modules + 1);
+    EXPECT_EQ(w->draft().modules.back().name, "French-verbs");
+    EXPECT_EQ(w->draft().modules.back().units.size(), 2u);
+    EXPECT_EQ(w->place().module, modules);
+    EXPECT_EQ(w->place().unit, 0);
+    EXPECT_EQ(w->frames()->model()->index(0, 1).data().toString(), QString::fromUtf8("être"));
+    EXPECT_EQ(w->undoStack()->count(), 1);
+    // Undone, the draft is the folder again: Save writes nothing.
+    w->undoStack()->undo();
+    EXPECT_EQ(static_cast<int>(w->draft().modules.size()), modules);
+    EXPECT_TRUE(w->save());
+    EXPECT_EQ(snapshot(folder), before);
+    w->undoStack()->redo();
+    EXPECT_TRUE(w->save());
+    EXPECT_EQ(readFile(folder + "/French-verbs/units.txt"), "Irregular\r\nverbs\r\n");
+    const CheckReport check = checkContent(disk, cipherKeySetting(), folder);
+    EXPECT_EQ(check.errors(), 0) << reportText(check);
+    EXPECT_EQ(check.warnings(), 0) << reportText(check);
+    EXPECT_EQ(check.units, 9 + 2);
+}
+
+TEST_F(ContentWindowTest, AnAnkiPackageImportsWithTheFieldsNamedAndAWrongNameIsToldInTheDialog) {
+    const std::string folder = sample();
+    AnkiSpec spec;
+    spec.types = {{"Vocab", {"Word", "Note", "Meaning"}}};
+    spec.notes = {{0, {"der Hund", "n.", "the <b>dog</b>"}, "German::Animals"},
+                  {0, {"die Katze", "f.", "the cat"}, "German::Animals"},
+                  {0, {"rot", "adj.", "red"}, "German::Colours"}};
+    writeAnkiPackage(t / "German.apkg", spec, AnkiGeneration::Anki21b);
+    auto w = make(disk);
+    ASSERT_TRUE(w->openFolder(QString::fromStdString(folder)));
+    QString wrong;
+    w->runImportDialog = [&](int, ImportDialog& d) {
+        auto* deck = dynamic_cast<DeckImportDialog*>(&d);
+        if (!deck) return false;
+        deck->questionFieldEdit()->setText("Word");
+        deck->answerFieldEdit()->setText("Meanings");
+        deck->reread();
+        wrong = deck->error();
+        EXPECT_EQ(deck->deckSource(), nullptr);
+        deck->answerFieldEdit()->setText("Meaning");
+        deck->moduleEdit()->setText("Deutsch");
+        deck->reread();
+        EXPECT_TRUE(deck->error().isEmpty()) << deck->error().toStdString();
+        return true;
+    };
+    w->importFile(QString::fromStdString(t / "German.apkg"));
+    EXPECT_TRUE(wrong.contains("German.apkg")) << wrong.toStdString();
+    EXPECT_TRUE(wrong.contains("Meanings")) << wrong.toStdString();
+    ASSERT_EQ(w->draft().modules.back().name, "Deutsch");
+    const auto& units = w->draft().modules.back().units;
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[0]->name, "German - Animals");
+    EXPECT_EQ(units[0]->text.frames[0].answer, (std::vector<std::string>{"the dog"}));
+    // Imported twice, the units are there already: refused with a box, nothing changed.
+    w->importFile(QString::fromStdString(t / "German.apkg"));
+    EXPECT_EQ(w->undoStack()->count(), 1);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.back().contains("has the unit \"German - Animals\" already")) << asked.back().toStdString();
+    EXPECT_TRUE(w->save());
+    const CheckReport check = checkContent(disk, cipherKeySetting(), folder);
+    EXPECT_EQ(check.errors(), 0) << reportText(check);
+    w->undoStack()->undo();
+    EXPECT_TRUE(w->save());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder + "/Deutsch/units.txt")));
+    EXPECT_EQ(readFile(folder + "/modules.txt").find("Deutsch"), std::string::npos);
+}
+
+TEST_F(ContentWindowTest, ACopiedTableTakesTheSeparatorTyped) {
+    const std::string folder = sample();
+    writeFile(t / "copied.txt", "Hund - dog\nKatze - cat\n");
+    auto w = make(disk);
+    ASSERT_TRUE(w->openFolder(QString::fromStdString(folder)));
+    QString first;
+    w->runImportDialog = [&](int, ImportDialog& d) {
+        auto* deck = dynamic_cast<DeckImportDialog*>(&d);
+        if (!deck) return false;
+        first = deck->error();  // no format tells itself
+        deck->separatorEdit()->setText(" - ");
+        deck->moduleEdit()->setText("Copied");
+        return true;  // OK reads what was typed
+    };
+    w->importFile(QString::fromStdString(t / "copied.txt"));
+    EXPECT_FALSE(first.isEmpty());
+    ASSERT_EQ(w->draft().modules.back().name, "Copied");
+    ASSERT_EQ(w->draft().modules.back().units.size(), 1u);
+    const auto& frames = w->draft().modules.back().units[0]->text.frames;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].question, (std::vector<std::string>{"Katze"}));
+    EXPECT_EQ(frames[1].answer, (std::vector<std::string>{"cat"}));
 }
 
 TEST_F(ContentWindowTest, TheProblemsFollowACellAsItIsTyped) {

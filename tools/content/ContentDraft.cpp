@@ -21,7 +21,7 @@ std::string withoutTrailingSeparator(std::string folder) {
 StoredFile readStored(Disk& disk, const std::string& path, bool encrypted, const std::string& key) {
     StoredFile file;
     file.path = path;
-    file.lines = readFileLines(disk, path);
+    file.lines = readFileLines(disk, path, &file.lineEnd);
     std::vector<std::string> plain = file.lines;
     if (encrypted) {
         for (std::size_t i = 0; i < plain.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/FileLines.h"
 #include "platform/TextCode.h"
 #include "tools/content/UnitText.h"
 
@@ -45,6 +46,7 @@ struct StoredFile {
     std::vector<std::string> text;  // the lines as text, deciphered
     TextCode code = TextCode::Cp1252;
     bool byteOrderMark = false;
+    LineEnd lineEnd = LineEnd::CrLf;  // LF when every line of it ended in LF alone; a changed file keeps it
 };
 
 // What the disk held when the folder was opened or last saved, by the drafts' ids: what Save

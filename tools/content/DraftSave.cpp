@@ -111,9 +111,10 @@ SavePlan planSave(Disk& disk, const ContentDraft& draft, const DraftOrigins& ori
 
     // What the disk holds now where a file goes: the undo of the change, and the test for a
     // file changed underneath.
-    auto current = [&](const std::string& path) -> std::optional<std::vector<std::string>> {
+    auto current = [&](const std::string& path, LineEnd& end) -> std::optional<std::vector<std::string>> {
+        end = LineEnd::CrLf;
         if (!folderExists || !disk.fileExists(path)) return std::nullopt;
-        return readFileLines(disk, path);
+        return readFileLines(disk, path, &end);
     };
     auto noteChanged = [&](const std::string& path, const std::optional<std::vector<std::string>>& now,
                            const StoredFile* origin) {
@@ -153,10 +154,13 @@ SavePlan planSave(Disk& disk, const ContentDraft& draft, const DraftOrigins& ori
         saved.lines = f->stored;
         saved.text = f->text;
         saved.exists = f->changed || (f->origin && f->origin->exists);
+        // A file keeps the line ends it was opened with; a new one takes CR LF.
+        saved.lineEnd = f->origin && f->origin->exists ? f->origin->lineEnd : LineEnd::CrLf;
         if (f->changed) {
-            const auto now = current(f->path);
+            LineEnd nowEnd = LineEnd::CrLf;
+            const auto now = current(f->path, nowEnd);
             noteChanged(f->path, now, f->origin);
-            plan.change.write(f->path, f->stored, now);
+            plan.change.write(f->path, f->stored, now, saved.lineEnd, nowEnd);
             plan.written.push_back(f->path);
             if (f->becameUtf8) plan.becameUtf8.push_back(f->path);
         }
@@ -186,10 +190,11 @@ SavePlan planSave(Disk& disk, const ContentDraft& draft, const DraftOrigins& ori
             if (!plan.after.units.count(unit->id))
                 if (const StoredFile* origin = find(origins.units, unit->id)) plan.after.units[unit->id] = *origin;
     for (const StoredFile* gone : vacatedFiles(draft, origins, files)) {
-        const auto now = current(gone->path);
+        LineEnd nowEnd = LineEnd::CrLf;
+        const auto now = current(gone->path, nowEnd);
         if (!now) continue;  // gone already
         if (*now != gone->lines) plan.changedOnDisk.push_back(gone->path);
-        plan.change.remove(gone->path, *now);
+        plan.change.remove(gone->path, *now, nowEnd);
         plan.removed.push_back(gone->path);
     }
     return plan;

@@ -12,13 +12,15 @@ namespace {
 
 // The record: a title line, then for every file the change touches, in the order of the steps,
 // "file" and its path in the content folder, and "none" when it was not there or "lines" and
-// how many, followed by its lines; "end" last, so that a record cut short is known as one.
+// how many (and " lf" when its lines ended in LF alone), followed by its lines; "end" last, so
+// that a record cut short is known as one.
 constexpr const char* kRecordName = ".vantaro-content-undo.txt";
 constexpr const char* kTitle = "vantaro-content: how to undo a change under way";
 
 struct Before {
     std::string path;
     std::optional<std::vector<std::string>> lines;
+    LineEnd end = LineEnd::CrLf;
 };
 
 std::string inFolder(const std::string& root, const std::string& path) {
@@ -62,6 +64,10 @@ std::vector<Before> readRecord(Disk& disk, const std::string& root, const std::s
             std::size_t count = 0;
             const char* first = form.data() + 6;
             const char* last = form.data() + form.size();
+            if (form.size() > 9 && form.compare(form.size() - 3, 3, " lf") == 0) {
+                b.end = LineEnd::Lf;
+                last -= 3;
+            }
             const auto [end, err] = std::from_chars(first, last, count);
             if (err != std::errc() || end != last || count > lines.size() - i) throw unreadable(record, at() - 1);
             b.lines.emplace(lines.begin() + static_cast<std::ptrdiff_t>(i),
@@ -83,12 +89,12 @@ std::string undoRecordPath(const std::string& contentFolder) { return joinPath(c
 void FolderChange::createFolder(const std::string& path) { steps_.push_back({Kind::CreateFolder, path, {}, {}}); }
 
 void FolderChange::write(const std::string& path, std::vector<std::string> lines,
-                         std::optional<std::vector<std::string>> before) {
-    steps_.push_back({Kind::Write, path, std::move(lines), std::move(before)});
+                         std::optional<std::vector<std::string>> before, LineEnd end, LineEnd beforeEnd) {
+    steps_.push_back({Kind::Write, path, std::move(lines), std::move(before), end, beforeEnd});
 }
 
-void FolderChange::remove(const std::string& path, std::vector<std::string> before) {
-    steps_.push_back({Kind::Remove, path, {}, std::move(before)});
+void FolderChange::remove(const std::string& path, std::vector<std::string> before, LineEnd beforeEnd) {
+    steps_.push_back({Kind::Remove, path, {}, std::move(before), LineEnd::CrLf, beforeEnd});
 }
 
 void FolderChange::run(Disk& disk, const Step& step) {
@@ -98,7 +104,7 @@ void FolderChange::run(Disk& disk, const Step& step) {
                 disk.createFolder(step.path);
                 break;
             case Kind::Write:
-                writeFileLines(disk, step.path, step.lines);
+                writeFileLines(disk, step.path, step.lines, step.end);
                 break;
             case Kind::Remove:
                 disk.deleteFile(step.path);
@@ -114,11 +120,11 @@ void FolderChange::undo(Disk& disk, const Step& step) {
         case Kind::CreateFolder:
             break;
         case Kind::Write:
-            if (step.before) writeFileLines(disk, step.path, *step.before);
+            if (step.before) writeFileLines(disk, step.path, *step.before, step.beforeEnd);
             else disk.deleteFile(step.path);
             break;
         case Kind::Remove:
-            writeFileLines(disk, step.path, *step.before);
+            writeFileLines(disk, step.path, *step.before, step.beforeEnd);
             break;
     }
 }
@@ -132,7 +138,7 @@ std::vector<std::string> FolderChange::undoRecord() const {
             record.emplace_back("none");
             continue;
         }
-        record.push_back("lines " + std::to_string(step.before->size()));
+        record.push_back("lines " + std::to_string(step.before->size()) + (step.beforeEnd == LineEnd::Lf ? " lf" : ""));
         record.insert(record.end(), step.before->begin(), step.before->end());
     }
     record.emplace_back("end");
@@ -184,7 +190,7 @@ bool undoCutOffChange(Disk& disk, const std::string& contentFolder) {
     const std::vector<Before> files = readRecord(disk, contentFolder, record);
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
         try {
-            if (it->lines) writeFileLines(disk, it->path, *it->lines);
+            if (it->lines) writeFileLines(disk, it->path, *it->lines, it->end);
             else if (disk.fileExists(it->path)) disk.deleteFile(it->path);
         } catch (const ProgramError& e) {
             throw aboutFile(e, it->path);

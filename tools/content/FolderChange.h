@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "files/FileLines.h"
+
 class Disk;
 
 // Changes to the files of a content folder that happen whole or not at all. The steps run in
@@ -20,11 +22,13 @@ public:
     explicit FolderChange(std::string contentFolder) : root_(std::move(contentFolder)) {}
 
     void createFolder(const std::string& path);
-    // A file written with these lines; before is what it held, nothing when it is new.
+    // A file written with these lines and line ends; before is what it held, nothing when it is
+    // new, and beforeEnd the ends it had, which an undo puts back.
     void write(const std::string& path, std::vector<std::string> lines,
-               std::optional<std::vector<std::string>> before = std::nullopt);
-    // A file removed, which held these lines.
-    void remove(const std::string& path, std::vector<std::string> before);
+               std::optional<std::vector<std::string>> before = std::nullopt, LineEnd end = LineEnd::CrLf,
+               LineEnd beforeEnd = LineEnd::CrLf);
+    // A file removed, which held these lines with these ends.
+    void remove(const std::string& path, std::vector<std::string> before, LineEnd beforeEnd = LineEnd::CrLf);
 
     bool empty() const { return steps_.empty(); }
     // Runs the steps. An undo that fails too is named in the error thrown, with what it left;
@@ -38,6 +42,8 @@ private:
         std::string path;
         std::vector<std::string> lines;
         std::optional<std::vector<std::string>> before;
+        LineEnd end = LineEnd::CrLf;
+        LineEnd beforeEnd = LineEnd::CrLf;
     };
     static void run(Disk& disk, const Step& step);
     static void undo(Disk& disk, const Step& step);

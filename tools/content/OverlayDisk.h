@@ -27,6 +27,10 @@ public:
     std::string readLine(int file) override;
     double readNumber(int file) override;
     void writeLine(int file, const std::string& text) override;
+    // The files put here hold lines, not line ends.
+    LineEndsRead lineEndsRead(int file) override {
+        return ownNumber(file) ? LineEndsRead{} : below_.lineEndsRead(file);
+    }
     bool atEnd(int file) override;
     void close(int file) override;
     void closeAll() override;

@@ -34,11 +34,13 @@
 #include "platform/ProgramError.h"
 #include "platform/qt/Keyboard.h"
 #include "platform/qt/TextSize.h"
+#include "tools/content/DraftDeck.h"
 #include "tools/content/DraftEdits.h"
 #include "tools/content/DraftSave.h"
 #include "tools/content/FolderClaim.h"
 #include "tools/content/Table.h"
 #include "tools/content/window/CellEditor.h"
+#include "tools/content/window/DeckImportDialog.h"
 #include "tools/content/window/FramesModel.h"
 #include "tools/content/window/ImportDialog.h"
 
@@ -141,8 +143,11 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
                 return QFileDialog::getSaveFileName(this, tr("New content folder"), {}, {}, nullptr,
                                                     QFileDialog::ShowDirsOnly);
             case PathKind::ImportFile:
-                return QFileDialog::getOpenFileName(this, tr("Import"), {},
-                                                    tr("Tables (*.tsv *.tab *.csv);;All files (*)"));
+                return QFileDialog::getOpenFileName(
+                    this, tr("Import"), {},
+                    tr("Everything the import reads (*.tsv *.tab *.csv *.kvtml *.apkg *.colpkg *.cards *.txt);;"
+                       "Tables (*.tsv *.tab *.csv);;KVTML (*.kvtml);;Anki packages (*.apkg *.colpkg);;"
+                       "Mnemosyne cards (*.cards);;Text exports and copied tables (*.txt);;All files (*)"));
             case PathKind::ExportFile:
                 return QFileDialog::getSaveFileName(this, tr("Export the unit"), {}, tr("Tables (*.tsv *.csv)"));
         }
@@ -735,6 +740,10 @@ bool ContentWindow::save() {
 }
 
 void ContentWindow::importFile(const QString& path) {
+    if (!importsAsTable(s(path))) {
+        importDeckFile(path);
+        return;
+    }
     if (!unitEditable()) {
         ask(tr("Choose the unit the frames go into first (add one with Ctrl+Shift+U)."), QMessageBox::Ok,
             QMessageBox::Ok);
@@ -754,6 +763,36 @@ void ContentWindow::importFile(const QString& path) {
         setStatus(tr("Imported %1 frames from %2.").arg(frames.size()).arg(path));
     } catch (const ProgramError& e) {
         ask(tr("The file cannot be imported: %1").arg(describe(e)), QMessageBox::Ok, QMessageBox::Ok);
+    }
+}
+
+void ContentWindow::importDeckFile(const QString& path) {
+    if (!folderOpen_) {
+        ask(tr("Open or make a content folder first: the deck becomes modules and units of it."), QMessageBox::Ok,
+            QMessageBox::Ok);
+        return;
+    }
+    const std::string file = s(path);
+    DeckImportDialog dialog(
+        path,
+        [file](const DeckOptions& options, const std::optional<std::string>& module) {
+            return readDeckSource(file, options, module, ImportDialog::kPreviewRows);
+        },
+        this);
+    WindowZoom::attach(dialog, {}, WindowZoom::Sizing::Keep);
+    showFocusFromStart(&dialog);
+    if (!runImportDialog(0, dialog)) return;
+    const ImportSource* source = dialog.current();
+    if (!source) return;
+    try {
+        const DraftDeck added = addDeckToDraft(draft_, *source->deck, dialog.module());
+        change(tr("Import %1").arg(QFileInfo(path).fileName()), added.draft,
+               WindowPlace{added.firstModule, added.firstUnit, 0, 1});
+        QString status = tr("Imported %1 frames into %2 units from %3.").arg(added.frames).arg(added.units).arg(path);
+        for (const auto& note : added.notes) status += " " + q(note);
+        setStatus(status);
+    } catch (const ProgramError& e) {
+        ask(tr("The deck cannot be imported: %1").arg(describe(e)), QMessageBox::Ok, QMessageBox::Ok);
     }
 }
 

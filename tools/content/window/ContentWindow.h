@@ -45,6 +45,8 @@ public:
     bool openFolder(const QString& folder);
     void newFolder(const QString& folder);
     bool save();
+    // A table (.tsv, .tab, .csv) goes into the chosen unit; any other file is a deck of another
+    // program, laid out as the import command lays it out into new modules and units.
     void importFile(const QString& path);
     void exportUnit(const QString& path);
     void tryInVantaro();
@@ -73,6 +75,7 @@ protected:
 
 private:
     void buildMenus();
+    void importDeckFile(const QString& path);
     void change(const QString& text, ContentDraft next, WindowPlace after, int mergeKey = 0);
     void showDraft(const ContentDraft& draft, const WindowPlace& place);
     void fillTree();

@@ -84,9 +84,9 @@ void ImportDialog::fill() {
 }
 
 std::vector<std::vector<std::string>> ImportDialog::rows() const {
-    const bool header = source_.table && header_->isChecked() && !source_.rows.empty();
+    const bool header = source_.table && header_ && header_->isChecked() && !source_.rows.empty();
     return {source_.rows.begin() + (header ? 1 : 0), source_.rows.end()};
 }
 
-int ImportDialog::questionColumn() const { return question_->currentIndex(); }
-int ImportDialog::answerColumn() const { return answer_->currentIndex(); }
+int ImportDialog::questionColumn() const { return question_ ? question_->currentIndex() : 0; }
+int ImportDialog::answerColumn() const { return answer_ ? answer_->currentIndex() : 1; }

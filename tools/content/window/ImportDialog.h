@@ -8,7 +8,8 @@ class QComboBox;
 class QTableWidget;
 
 // The rows of a file to import, the first of them shown, and the columns that make the question
-// and the answer; a table's first row may name its columns.
+// and the answer; a table's first row may name its columns. A deck of another program shows in
+// DeckImportDialog, made on this one so that the window runs both alike.
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,12 +25,16 @@ public:
 
     static constexpr int kPreviewRows = 10;
 
+protected:
+    // For DeckImportDialog: a dialog without the table's widgets.
+    explicit ImportDialog(QWidget* parent) : QDialog(parent) {}
+
 private:
     void fill();
 
     ImportSource source_;
-    QCheckBox* header_;
-    QComboBox* question_;
-    QComboBox* answer_;
-    QTableWidget* preview_;
+    QCheckBox* header_ = nullptr;
+    QComboBox* question_ = nullptr;
+    QComboBox* answer_ = nullptr;
+    QTableWidget* preview_ = nullptr;
 };
