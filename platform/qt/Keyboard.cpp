@@ -32,7 +32,30 @@ bool shown(const QAbstractButton* button) {
 
 void pressOnReturn(QAbstractButton* button) { button->installEventFilter(new ReturnPresses(button)); }
 
-void showFocusFromStart(QWidget* window) { window->setAttribute(Qt::WA_KeyboardFocusChange); }
+namespace {
+
+// Qt takes the mark away as a window is shown; it is set again at every showing.
+class FocusFromStart : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) static_cast<QWidget*>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+};
+
+}  // namespace
+
+void showFocusFromStart(QWidget* window) {
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    const QString name = QStringLiteral("focusFromStart");
+    if (window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) return;
+    auto* filter = new FocusFromStart(window);
+    filter->setObjectName(name);
+    window->installEventFilter(filter);
+}
 
 ButtonGrid::ButtonGrid(QObject* parent, std::vector<std::vector<QAbstractButton*>> rows)
     : QObject(parent), rows_(std::move(rows)) {

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -91,12 +92,12 @@ void TextSize::unwatch(WindowZoom* zoom) {
     watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), zoom), watchers_.end());
 }
 
-WindowZoom* WindowZoom::attach(QWidget& window, std::function<void()> after) {
-    return new WindowZoom(window, std::move(after));  // the window owns it
+WindowZoom* WindowZoom::attach(QWidget& window, std::function<void()> after, Sizing sizing) {
+    return new WindowZoom(window, std::move(after), sizing);  // the window owns it
 }
 
-WindowZoom::WindowZoom(QWidget& window, std::function<void()> after)
-    : QObject(&window), window_(window), after_(std::move(after)) {
+WindowZoom::WindowZoom(QWidget& window, std::function<void()> after, Sizing sizing)
+    : QObject(&window), window_(window), after_(std::move(after)), sizing_(sizing) {
     setObjectName(QStringLiteral("textSize"));
     TextSize::shared().watch(this);
     window.installEventFilter(this);
@@ -118,7 +119,27 @@ WindowZoom::~WindowZoom() { TextSize::shared().unwatch(this); }
 
 bool WindowZoom::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_ && event->type() == QEvent::Show) follow();
+    // A pop-up menu made as it is wanted is polished before it is measured for its showing.
+    if (watched == &window_ && event->type() == QEvent::ChildPolished && shown_ != 100 &&
+        qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
+        followMenus();
     return QObject::eventFilter(watched, event);
+}
+
+void WindowZoom::followMenus() {
+    menus_.erase(std::remove_if(menus_.begin(), menus_.end(), [](const Menu& m) { return !m.menu; }), menus_.end());
+    const double factor = shown_ / 100.0;
+    for (QMenu* menu : window_.findChildren<QMenu*>()) {
+        auto known = std::find_if(menus_.begin(), menus_.end(), [menu](const Menu& m) { return m.menu == menu; });
+        if (known == menus_.end()) {
+            // Not touched yet: its font now is its font at 100 %.
+            if (shown_ == 100) continue;
+            menus_.push_back(Menu{menu, menu->font(), menu->testAttribute(Qt::WA_SetFont)});
+            known = menus_.end() - 1;
+        }
+        if (known->ownFont || shown_ != 100) menu->setFont(scaled(known->font, factor));
+        else menu->setFont(QFont());
+    }
 }
 
 void WindowZoom::capture() {
@@ -148,6 +169,10 @@ void WindowZoom::follow() {
     if (!captured_) capture();
     const double factor = percent / 100.0;
     const QRect before = window_.geometry();
+    if (sizing_ == Sizing::Keep && shown_ == 100) {
+        splits_.clear();
+        for (QSplitter* s : window_.findChildren<QSplitter*>()) splits_.push_back(Split{s, s->sizes()});
+    }
 
     if (ownFont_ || percent != 100) window_.setFont(scaled(font_, factor));
     else window_.setFont(QFont());
@@ -157,6 +182,17 @@ void WindowZoom::follow() {
         if (c.placed) c.widget->setGeometry(scaled(c.geometry, factor));
         if (auto* label = qobject_cast<QLabel*>(c.widget.data()); label && c.placed && c.ownFont && percent != 100)
             fitCaption(*label, factor);
+    }
+    if (sizing_ == Sizing::Keep) {
+        // Laid out now, so that the splitters stand again exactly where they stood at 100 %.
+        if (QLayout* layout = window_.layout()) layout->activate();
+        if (percent == 100)
+            for (const Split& s : splits_)
+                if (auto* splitter = qobject_cast<QSplitter*>(s.splitter.data())) splitter->setSizes(s.sizes);
+        shown_ = percent;
+        followMenus();
+        if (after_) after_();
+        return;
     }
     if (fixedSize_) {
         window_.setFixedSize(QSize(scaled(size_.width(), factor), scaled(size_.height(), factor)));
@@ -168,6 +204,7 @@ void WindowZoom::follow() {
         lastSize_ = window_.size();
     }
     shown_ = percent;
+    followMenus();
     if (after_) after_();
 
     // A window on the screen keeps its centre, as far as the screen has room.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -46,12 +47,15 @@ private:
 // The text size in one window: Ctrl++, Ctrl+- and Ctrl+0 there change it, and the window follows
 // it. The text and the window grow together: every font the window or a control sets, the
 // window's size, and the place and size of each control placed by hand (in twips) are multiplied
-// by the same factor; controls in a layout are left to it. At 100 % nothing of the window is
-// touched, so that it stays exactly as laid out.
+// by the same factor; controls in a layout are left to it. Its menus and pop-up menus follow the
+// text as well. At 100 % nothing of the window is touched, so that it stays exactly as laid out.
 class WindowZoom : public QObject {
 public:
+    // Grow: the window is multiplied too. Keep: a window of layouts keeps the size it has, and its
+    // layouts make room for the larger text (one that fills a screen at 100 % already).
+    enum class Sizing { Grow, Keep };
     // after: what the window redoes once its fonts have changed (columns measured again, say).
-    static WindowZoom* attach(QWidget& window, std::function<void()> after = {});
+    static WindowZoom* attach(QWidget& window, std::function<void()> after = {}, Sizing sizing = Sizing::Grow);
     ~WindowZoom() override;
 
     // The window at the text size now: done when it shows and at every change.
@@ -61,8 +65,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    WindowZoom(QWidget& window, std::function<void()> after);
+    WindowZoom(QWidget& window, std::function<void()> after, Sizing sizing);
     void capture();
+    // The window's menus at the text size now, those made since the last change as well.
+    void followMenus();
 
     struct Control {
         QPointer<QWidget> widget;
@@ -71,8 +77,20 @@ private:
         QFont font;
         bool ownFont = false;
     };
+    struct Menu {
+        QPointer<QMenu> menu;
+        QFont font;
+        bool ownFont = false;
+    };
+    struct Split {
+        QPointer<QWidget> splitter;
+        QList<int> sizes;
+    };
     QWidget& window_;
     std::function<void()> after_;
+    Sizing sizing_;
+    std::vector<Menu> menus_;
+    std::vector<Split> splits_;  // the splitters as they stood at 100 %
     bool captured_ = false;
     std::vector<Control> controls_;
     QSize size_;      // at 100 %

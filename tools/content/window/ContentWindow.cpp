@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +32,8 @@
 #include "files/FileLines.h"
 #include "platform/Disk.h"
 #include "platform/ProgramError.h"
+#include "platform/qt/Keyboard.h"
+#include "platform/qt/TextSize.h"
 #include "tools/content/DraftDeck.h"
 #include "tools/content/DraftEdits.h"
 #include "tools/content/DraftSave.h"
@@ -70,20 +73,67 @@ QString grouped(int n) {
     return digits;
 }
 
+// Tab in the frames table walks its cells; from the last cell (Shift+Tab from the first) and
+// with Ctrl from any cell it goes on to the next control, so that no table of 1,500 frames is a trap.
+class LeaveTableByTab : public QObject {
+public:
+    LeaveTableByTab(QTableView* table, std::vector<QWidget*> order) : QObject(table), order_(std::move(order)) {
+        table->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        auto* table = static_cast<QTableView*>(watched);
+        const QModelIndex at = table->currentIndex();
+        const int rows = table->model()->rowCount(), columns = table->model()->columnCount();
+        const bool edge = !at.isValid() || (back ? at.row() == 0 && at.column() == 0
+                                                 : at.row() == rows - 1 && at.column() == columns - 1);
+        if (!edge && !(key->modifiers() & Qt::ControlModifier)) return false;
+        const int here = static_cast<int>(std::find(order_.begin(), order_.end(), table) - order_.begin());
+        const int step = back ? -1 : 1;
+        const int count = static_cast<int>(order_.size());
+        for (int k = 1; k < count; ++k) {
+            const int to = (here + step * k + count) % count;
+            QWidget* next = order_[static_cast<std::size_t>(to)];
+            if (next->isEnabled() && next->isVisible()) {
+                next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::vector<QWidget*> order_;
+};
+
 }  // namespace
 
 ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
     : QMainWindow(parent), disk_(disk), key_(std::move(key)) {
     setObjectName("contentWindow");
     undo_ = new QUndoStack(this);
+    // The questions at the text size of the window, the focus shown from the start.
     ask = [this](const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferred) {
-        return QMessageBox::question(this, tr("Vantaro Content"), text, buttons, preferred);
+        QMessageBox box(QMessageBox::Question, tr("Vantaro Content"), text, buttons, this);
+        box.setDefaultButton(preferred);
+        WindowZoom::attach(box);
+        showFocusFromStart(&box);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
     };
     askText = [this](const QString& label, const QString& value) -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, tr("Vantaro Content"), label, QLineEdit::Normal, value, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(tr("Vantaro Content"));
+        dialog.setLabelText(label);
+        dialog.setTextValue(value);
+        WindowZoom::attach(dialog, [&dialog] { dialog.adjustSize(); });
+        showFocusFromStart(&dialog);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     };
     choosePath = [this](PathKind kind) {
         switch (kind) {
@@ -123,6 +173,8 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
     noskip_->setObjectName("noskip");
     counts_ = new QLabel;
     counts_->setObjectName("counts");
+    // At a large text size the counts go onto a second line rather than take the tree's room.
+    counts_->setWordWrap(true);
     model_ = new FramesModel(
         [this](int frame, int column, const std::string& text) {
             change(tr("Edit frame %1").arg(frame + 1),
@@ -186,8 +238,10 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
     auto* switches = new QHBoxLayout;
     switches->addWidget(norand_);
     switches->addWidget(noskip_);
-    switches->addStretch();
-    switches->addWidget(counts_);
+    // The counts take the rest of the row, at its right end, and a second line only when the
+    // row has no room for one.
+    switches->addWidget(counts_, 1);
+    counts_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addRow(switches);
     unitLayout->addLayout(top);
     auto* tableAndSide = new QSplitter(Qt::Horizontal);
@@ -286,6 +340,20 @@ ContentWindow::ContentWindow(Disk& disk, std::string key, QWidget* parent)
     setWindowIcon(QApplication::windowIcon());
     setWindowTitle(tr("Vantaro Content") + "[*]");
     resize(1280, 760);
+
+    // By keyboard: Tab from the tree through the unit to the problems; the side editor gives Tab
+    // on, as the cell editor does; Return toggles a switch as Space does.
+    question_->setTabChangesFocus(true);
+    answer_->setTabChangesFocus(true);
+    pressOnReturn(norand_);
+    pressOnReturn(noskip_);
+    const std::vector<QWidget*> order{tree_, aim_, norand_, noskip_, frames_, question_, answer_, problems_};
+    for (std::size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
+    new LeaveTableByTab(frames_, order);
+    showFocusFromStart(this);
+    // The window fills a small screen already: a larger text takes its room from the layouts.
+    WindowZoom::attach(
+        *this, [this] { frames_->resizeRowsToContents(); }, WindowZoom::Sizing::Keep);
     setStatus(tr("Open a content folder, or make a new one (File menu)."));
     showDraft(draft_, place_);
 }
@@ -683,6 +751,8 @@ void ContentWindow::importFile(const QString& path) {
     }
     try {
         ImportDialog dialog(readImportSource(disk_, s(path)), this);
+        WindowZoom::attach(dialog, {}, WindowZoom::Sizing::Keep);
+        showFocusFromStart(&dialog);
         if (!runImportDialog(0, dialog)) return;
         const std::vector<UnitFrame> frames =
             framesOfRows(dialog.rows(), dialog.questionColumn(), dialog.answerColumn());
@@ -709,6 +779,8 @@ void ContentWindow::importDeckFile(const QString& path) {
             return readDeckSource(file, options, module, ImportDialog::kPreviewRows);
         },
         this);
+    WindowZoom::attach(dialog, {}, WindowZoom::Sizing::Keep);
+    showFocusFromStart(&dialog);
     if (!runImportDialog(0, dialog)) return;
     const ImportSource* source = dialog.current();
     if (!source) return;
