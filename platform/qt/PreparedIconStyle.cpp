@@ -13,23 +13,32 @@
 
 namespace {
 
-// An icon of prepared images. Asked at a size it holds, it decodes that image alone, into an
-// icon of Qt's own engine, which then scales, greys out and caches as Qt's icons do; asked at any
-// other size, all its images go into one such icon, which chooses among them as Qt's would.
+// An icon of prepared images. At a screen's own pixels it decodes only the image that Qt's icon
+// of the same images would choose for the size asked (the smallest at least as large in area,
+// else the largest), into an icon of Qt's own engine, which then scales, greys out and caches as
+// Qt's icons do; on a scaled screen all its images go into one such icon, which chooses as Qt's.
 class PreparedIconEngine : public QIconEngine {
 public:
     explicit PreparedIconEngine(std::vector<const PreparedIconImage*> images) : images_(std::move(images)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : qApp->devicePixelRatio();
-        iconFor(ratio == 1.0 ? rect.size() : QSize()).paint(painter, rect, Qt::AlignCenter, mode, state);
+        if (ratio == 1.0) painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+        else all().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        if (held(size)) return size;
-        return all().actualSize(size, mode, state);
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const PreparedIconImage* image = chosen(size);
+        if (!image) return {};
+        QSize actual(image->width, image->height);
+        if (actual.width() > size.width() || actual.height() > size.height()) actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return iconFor(size).pixmap(size, 1.0, mode, state);
+        const PreparedIconImage* image = chosen(size);
+        if (!image) return {};
+        QIcon& one = one_[image];
+        if (one.isNull()) one.addPixmap(decoded(*image));
+        return one.pixmap(size, 1.0, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
         if (scale == 1.0) return pixmap(size, mode, state);
@@ -58,22 +67,22 @@ private:
         pixmap.loadFromData(image.png, static_cast<uint>(image.bytes), "PNG");
         return pixmap;
     }
-    const PreparedIconImage* held(const QSize& size) const {
-        for (const PreparedIconImage* image : images_)
-            if (image->width == size.width() && image->height == size.height()) return image;
-        return nullptr;
+    static long long area(int width, int height) { return static_cast<long long>(width) * height; }
+    const PreparedIconImage* chosen(const QSize& size) const {
+        const long long wanted = area(size.width(), size.height());
+        const PreparedIconImage *smallestEnough = nullptr, *largest = nullptr;
+        for (const PreparedIconImage* image : images_) {
+            const long long a = area(image->width, image->height);
+            if (a >= wanted && (!smallestEnough || a < area(smallestEnough->width, smallestEnough->height)))
+                smallestEnough = image;
+            if (!largest || a > area(largest->width, largest->height)) largest = image;
+        }
+        return smallestEnough ? smallestEnough : largest;
     }
     QIcon& all() {
         if (all_.isNull())
             for (const PreparedIconImage* image : images_) all_.addPixmap(decoded(*image));
         return all_;
-    }
-    QIcon& iconFor(const QSize& size) {
-        const PreparedIconImage* image = held(size);
-        if (!image) return all();
-        QIcon& one = one_[image];
-        if (one.isNull()) one.addPixmap(decoded(*image));
-        return one;
     }
 
     std::vector<const PreparedIconImage*> images_;

@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
@@ -95,6 +96,17 @@ TEST(PreparedIconStyle, EveryPreparedIconPaintsAsTheStylesOwn) {
                 // And drawn at twice the pixels, as on a screen scaled by two.
                 EXPECT_EQ(imageOf(ours.pixmap(asked, 2.0, mode)), imageOf(qts.pixmap(asked, 2.0, mode)))
                     << "standard pixmap " << which << " at " << size << " scaled by two, mode " << mode;
+                // And painted into a place of that size, as views and buttons paint it.
+                QImage oursPainted(size, size + 4, QImage::Format_ARGB32_Premultiplied);
+                QImage qtsPainted(oursPainted.size(), oursPainted.format());
+                oursPainted.fill(Qt::transparent);
+                qtsPainted.fill(Qt::transparent);
+                {
+                    QPainter onOurs(&oursPainted), onQts(&qtsPainted);
+                    ours.paint(&onOurs, oursPainted.rect(), Qt::AlignCenter, mode);
+                    qts.paint(&onQts, qtsPainted.rect(), Qt::AlignCenter, mode);
+                }
+                EXPECT_EQ(oursPainted, qtsPainted) << "standard pixmap " << which << " painted at " << size;
                 ++compared;
             }
     }
