@@ -42,7 +42,8 @@ private:
 // folder, shown and drawn once its folder is read and nothing changes any more.
 class Chooser {
 public:
-    explicit Chooser(const QString& folder) : dialog_(nullptr, QStringLiteral("Where do you want to store your data?")) {
+    explicit Chooser(const QString& folder)
+        : dialog_(nullptr, QStringLiteral("Where do you want to store your data?")) {
         dialog_.setFileMode(QFileDialog::Directory);
         dialog_.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         // By way of a folder inside, so that both choosers have a step to go back to whichever
@@ -130,7 +131,8 @@ TEST(PreparedIconStyle, OtherQuestionsGoToTheStyleQtChose) {
 TEST(PreparedIconStyle, TheChooserLooksAsQtsOwn) {
     TempFolder folder;
     const QString root = qtPath(folder.path());
-    for (const char* name : {"Lessons", "Records", "Spanish", "Zeta"}) ASSERT_TRUE(QDir(root).mkdir(QString::fromLatin1(name)));
+    for (const char* name : {"Lessons", "Records", "Spanish", "Zeta"})
+        ASSERT_TRUE(QDir(root).mkdir(QString::fromLatin1(name)));
     QFile file(root + QStringLiteral("/notes.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -154,8 +156,8 @@ TEST(PreparedIconStyle, TheChooserLooksAsQtsOwn) {
                 ++differing;
                 where |= QRect(x, y, 1, 1);
             }
-    EXPECT_EQ(differing, 0) << "pixels that differ between Qt's own chooser and the program's, within "
-                            << where.x() << "," << where.y() << " " << where.width() << "x" << where.height();
+    EXPECT_EQ(differing, 0) << "pixels that differ between Qt's own chooser and the program's, within " << where.x()
+                            << "," << where.y() << " " << where.width() << "x" << where.height();
     if (differing) {
         QDir().mkpath(QStringLiteral(VANTARO_RENDER_DIR));
         qtsImage.save(QStringLiteral(VANTARO_RENDER_DIR "/chooser-qt.png"));
