@@ -17,8 +17,8 @@ public:
 
     // Makes ahead what the window's first showing would make while the learner waits: its
     // native window and the window system's image of it, its styles and layouts, the faces of
-    // its fonts and the glyphs of its design captions. (Drawing every character of every font it uses as well cost 0.8
-    // MB of glyph caches and gained nothing that could be measured.)
+    // its fonts and the glyphs of its design captions. (Drawing every character of every font
+    // it uses as well cost 0.8 MB of glyph caches and gained nothing that could be measured.)
     void prepareToShow();
 
 protected:
