@@ -22,6 +22,7 @@
 #include "bench/BenchWorld.h"
 #include "bench/Child.h"
 #include "bench/LearnerChild.h"
+#include "bench/ReadBaseline.h"
 #include "bench/XObserver.h"
 #include "bench/XSession.h"
 #include "files/LineCipher.h"
@@ -35,6 +36,8 @@ constexpr int kLaterClicks = 5;              // unit starts after the first, in 
 constexpr int kStartupRounds = 15;           // the program and the two minimal Qt programs started, in turn
 constexpr int kRunMs = 1100;                 // a run lasts past its first tick, so that Stop writes a record
 constexpr int kReadingMs = 300;              // the learner looks at a screen before clicking on it
+constexpr int kPeakAfterMs = 300;            // the peak memory is read this long after a window's first pixels
+constexpr int kBaselineRounds = 21;          // runs of the read baseline beside each session, their median taken
 constexpr std::size_t kBigLog = 100u << 20;  // each of the two record logs, or the frame log
 constexpr std::uint32_t kReturn = 0xff0d;
 
@@ -218,10 +221,12 @@ SessionFigures drill(Learner& learner, int laterClicks) {
     f.practiceShown = ms(s.shownAndDrawn("Practice", chosen).second.at - chosen);
     UnitStart first = startUnit(learner);
     f.firstClick = first.toScreen;
+    // The same moment as the minimal program's: a while after the window's first pixels.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPeakAfterMs));
     f.peakMB = learner.peakMB();
     if (learner.instrumented) firstStarts().push_back(first);
     for (int i = 0; i < laterClicks; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRunMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(i == 0 ? kRunMs - kPeakAfterMs : kRunMs));
         // One frame answered and marked, so that Stop appends a frame line besides the record.
         const ScreenPoint answer = learner.place("Answer");
         s.clickAt(answer);
@@ -331,9 +336,14 @@ void BM_XUnitStart(benchmark::State& state) {
         const DataFolder& smallLog = smallLogFolder();
         const DataFolder& bigLog = bigLogFolder();
         const DataFolder& bigFrameLog = bigFrameLogFolder();
-        std::vector<double> practice, first, later, stopSmall, stopBig, stopBigFrames, peak;
+        std::vector<double> practice, first, later, stopSmall, stopBig, stopBigFrames, peak, readTwice, readOnce;
+        ReadBaseline baseline(benchContent().unitPath());
         for (auto _ : state) {
             sessions(kSessions, [&](int i) {
+                // The baseline beside each session, on the same processors and load, warm as the
+                // session's own reading is not.
+                readTwice.push_back(ms(baseline.medianNanos(2, kBaselineRounds)));
+                readOnce.push_back(ms(baseline.medianNanos(1, kBaselineRounds)));
                 const int kind = i % 3;  // 0 small logs, 1 the large record log, 2 the large frame log
                 SessionFigures f = programSession(x, display, kind == 1 ? bigLog : kind == 2 ? bigFrameLog : smallLog);
                 practice.push_back(f.practiceShown);
@@ -352,6 +362,8 @@ void BM_XUnitStart(benchmark::State& state) {
         state.counters["stop_100MB_log_ms"] = median(stopBig);
         state.counters["stop_100MB_frames_ms"] = median(stopBigFrames);
         state.counters["peak_MB"] = median(peak);
+        state.counters["read_baseline_ms"] = median(readTwice);
+        state.counters["read_baseline_one_pass_ms"] = median(readOnce);
     });
 }
 
@@ -401,10 +413,16 @@ void BM_XStartup(benchmark::State& state) {
                             break;
                         }
                         case 1: {
-                            LearnerChild child(tiny, {"rss"}, onX(display));
+                            LearnerChild child(tiny, {"stay"}, onX(display));
                             minimal.push_back(mappedAfterStart(child));
+                            // Its peak at the moment the program's is read: a while after the
+                            // window's first pixels, read from /proc the same way.
                             XSession s(x, child);
-                            minimalPeak.push_back(std::stod(s.expect("maxrss_kb ").substr(10)) / 1024.0);
+                            const XObserver::Record map = *x.firstMapOfAny(child.startedAt());
+                            s.waitFor([&] { return x.firstDrawingIn(map).has_value(); }, "the label drawn");
+                            std::this_thread::sleep_for(std::chrono::milliseconds(kPeakAfterMs));
+                            minimalPeak.push_back(static_cast<double>(peakKilobytes(child.pid())) / 1024.0);
+                            child.send("quit");
                             child.wait();
                             break;
                         }

@@ -1,11 +1,20 @@
 #include "desktop/ProgramIcon.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QString>
+
+#include "desktop/ProgramIconPixels.h"
 
 QIcon programIcon() {
     QIcon icon;
-    for (int size : {48, 256}) icon.addFile(QStringLiteral(":/icons/%1x%1/vantaro.png").arg(size), QSize(size, size));
+    for (int i = 0; i < kProgramIconPixelsCount; ++i) {
+        const ProgramIconPixels& p = kProgramIconPixels[i];
+        // The image over the built-in pixels, copied once into the pixmap.
+        const QImage image(p.pixels, p.width, p.height, p.bytesPerLine, static_cast<QImage::Format>(p.format));
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

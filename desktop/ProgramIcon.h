@@ -2,7 +2,8 @@
 #include <QIcon>
 
 // The program's icon, drawn in desktop/vantaro.svg and rendered at 48 and 256 pixels when built,
-// from the program's own resources: the program started from its build folder shows it too.
+// built into the program as the pixels of those renderings: the program started from its build
+// folder shows it too, and no start decodes it.
 QIcon programIcon();
 
 // Every window of the application carries the program's icon, and the desktop learns which menu

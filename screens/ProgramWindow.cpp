@@ -47,6 +47,13 @@ void ProgramWindow::showEvent(QShowEvent* event) {
 void ProgramWindow::prepareToShow() {
     winId();
     grab();  // every control drawn once, off the screen: styles, layouts, the faces of its fonts
+    // The image the window system keeps of the window, made now instead of when it first shows;
+    // nothing is drawn into it, and its first showing paints it whole.
+    if (QBackingStore* image = backingStore()) {
+        image->resize(size());
+        image->beginPaint(QRegion(rect()));
+        image->endPaint();
+    }
 }
 
 void ProgramWindow::hideEvent(QHideEvent* event) {

@@ -16,9 +16,9 @@ public:
     ProgramWindow(Module1& m, const char* name, const char* caption, int widthTwips, int heightTwips);
 
     // Makes ahead what the window's first showing would make while the learner waits: its
-    // native window, its styles and layouts, the faces of its fonts and the glyphs of its
-    // design captions. (Drawing every character of every font it uses as well cost 0.8 MB of
-    // glyph caches and gained nothing that could be measured.)
+    // native window and the window system's image of it, its styles and layouts, the faces of
+    // its fonts and the glyphs of its design captions. (Drawing every character of every font
+    // it uses as well cost 0.8 MB of glyph caches and gained nothing that could be measured.)
     void prepareToShow();
 
 protected:

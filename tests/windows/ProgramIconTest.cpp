@@ -49,3 +49,15 @@ TEST(ProgramIcon, EveryWindowOfTheProgramCarriesIt) {
     QGuiApplication::setWindowIcon(before);
     QGuiApplication::setDesktopFileName(entryBefore);
 }
+
+// The pixels built in are the rendered PNGs' as Qt shows them from the files, at both sizes.
+TEST(ProgramIcon, IsThePixelsOfItsRenderedFiles) {
+    const QIcon icon = programIcon();
+    for (int size : {48, 256}) {
+        const QImage file(QStringLiteral(VANTARO_ICON_DIR "/%1x%1/vantaro.png").arg(size));
+        ASSERT_FALSE(file.isNull()) << size;
+        QIcon fromFile;
+        fromFile.addFile(QStringLiteral(VANTARO_ICON_DIR "/%1x%1/vantaro.png").arg(size), QSize(size, size));
+        EXPECT_EQ(icon.pixmap(size, size).toImage(), fromFile.pixmap(size, size).toImage()) << size;
+    }
+}
