@@ -31,6 +31,7 @@ bool dateTimeAt(const char* s) {
 // characters of the locale's day name (up to twelve bytes of UTF-8): fewer when the name is shorter.
 int anchorAt(std::string_view line, std::size_t p) {
     if (p >= line.size() || line[p] != '-') return -1;
+    if (p + 1 + kDateTimeLength > line.size()) return -1;  // no room even for an empty weekday
     const std::string_view after = line.substr(p + 1);
     for (std::size_t characters = 4; characters-- > 0;) {
         const auto w = static_cast<int>(firstCharacters(after, characters).size());
