@@ -65,7 +65,7 @@ std::optional<double> logNumberValue(std::string_view token, bool wholeOnly) {
     if (digits <= 15) {
         // Both the digits as a whole number and the power of ten are exact doubles, and a division
         // rounds once: the same value from_chars gives, at a fraction of its cost.
-        static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+        static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         std::uint64_t whole = 0;
         std::size_t decimals = 0;
