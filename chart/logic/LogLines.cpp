@@ -39,10 +39,12 @@ bool LogLines::readMore() {
         cutting_ = true;
     }
     if (capacity_ < size_ + kReadSize) {
-        std::unique_ptr<char[]> grown(new char[size_ + kReadSize]);
+        // Doubled, so that a long log's reads, each after a line's tail, settle in one buffer.
+        const std::size_t capacity = std::max(size_ + kReadSize, 2 * capacity_);
+        std::unique_ptr<char[]> grown(new char[capacity]);
         if (size_) std::memcpy(grown.get(), buffer_.get(), size_);
         buffer_ = std::move(grown);
-        capacity_ = size_ + kReadSize;
+        capacity_ = capacity;
     }
     const std::size_t got = source_(buffer_.get() + size_, kReadSize);
     size_ += got;
