@@ -29,24 +29,32 @@ LogLines::LogLines(LogSource source, Ends ends, std::size_t longest)
 
 bool LogLines::readMore() {
     if (atEnd_) return false;
-    buffer_.erase(0, start_);
+    size_ -= start_;
+    if (size_) std::memmove(buffer_.get(), buffer_.get() + start_, size_);
     start_ = 0;
-    if (buffer_.size() > longest_ + 1) {
+    if (size_ > longest_ + 1) {
         // No line end so far: the line is too long. Its last byte stays, as it may be the CR of a CR LF.
-        buffer_.erase(0, buffer_.size() - 1);
+        buffer_[0] = buffer_[size_ - 1];
+        size_ = 1;
         cutting_ = true;
     }
-    const std::size_t had = buffer_.size();
-    buffer_.resize(had + kReadSize);
-    const std::size_t got = source_(buffer_.data() + had, kReadSize);
-    buffer_.resize(had + got);
+    if (capacity_ < size_ + kReadSize) {
+        // Doubled, so that a long log's reads, each after a line's tail, settle in one buffer.
+        const std::size_t capacity = std::max(size_ + kReadSize, 2 * capacity_);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (size_) std::memcpy(grown.get(), buffer_.get(), size_);
+        buffer_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    const std::size_t got = source_(buffer_.get() + size_, kReadSize);
+    size_ += got;
     if (got == 0) atEnd_ = true;
     return true;
 }
 
 bool LogLines::next(std::string_view& line) {
     for (;;) {
-        const std::string_view rest = std::string_view(buffer_).substr(start_);
+        const std::string_view rest(buffer_.get() + start_, size_ - start_);
         std::size_t end = std::string_view::npos, endLength = 0;
         if (ends_ == Ends::CrLfOnly) {
             end = rest.find("\r\n");

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,11 @@ private:
     LogSource source_;
     Ends ends_;
     std::size_t longest_;
-    std::string buffer_;
+    // Not a std::string: growing one zero-fills the whole read, which for a log of a few
+    // kilobytes cost more than reading it.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;   // bytes held
     std::size_t start_ = 0;  // of the line not yet handed on
     bool atEnd_ = false;
     bool cut_ = false;      // the line last handed on was cut

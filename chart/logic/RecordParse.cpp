@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "files/LineCipher.h"
 #include "platform/TextCode.h"
@@ -31,6 +32,7 @@ bool dateTimeAt(const char* s) {
 // characters of the locale's day name (up to twelve bytes of UTF-8): fewer when the name is shorter.
 int anchorAt(std::string_view line, std::size_t p) {
     if (p >= line.size() || line[p] != '-') return -1;
+    if (p + 1 + kDateTimeLength > line.size()) return -1;  // no room even for an empty weekday
     const std::string_view after = line.substr(p + 1);
     for (std::size_t characters = 4; characters-- > 0;) {
         const auto w = static_cast<int>(firstCharacters(after, characters).size());
@@ -60,6 +62,25 @@ std::optional<double> logNumberValue(std::string_view token, bool wholeOnly) {
         else return std::nullopt;
     }
     if (digits == 0 || token.back() == '.') return std::nullopt;
+    if (digits <= 15) {
+        // Both the digits as a whole number and the power of ten are exact doubles, and a division
+        // rounds once: the same value from_chars gives, at a fraction of its cost.
+        static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::uint64_t whole = 0;
+        std::size_t decimals = 0;
+        bool afterPoint = false;
+        for (std::size_t j = i; j < token.size(); ++j) {
+            if (token[j] == '.') {
+                afterPoint = true;
+                continue;
+            }
+            whole = whole * 10 + static_cast<std::uint64_t>(token[j] - '0');
+            if (afterPoint) ++decimals;
+        }
+        const double value = static_cast<double>(whole) / powers[decimals];
+        return i ? -value : value;
+    }
     double value = 0;
     auto [end, ec] = std::from_chars(token.data() + i, token.data() + token.size(), value);
     if (ec != std::errc() || end != token.data() + token.size()) return std::nullopt;

@@ -83,10 +83,19 @@ std::vector<DayPoint> PairHistory::points() const {
 
 void LogSummary::add(const RunRecord& run) {
     ++runs;
-    if (last_ >= pairs.size() || pairs[last_].pair.module != run.module || pairs[last_].pair.unit != run.unit) {
-        auto [at, fresh] = index_.try_emplace({run.module, run.unit}, pairs.size());
-        if (fresh) pairs.push_back(PairHistory{Pair{run.module, run.unit, 0}, {}, {}, 0, 0, true});
-        last_ = at->second;
+    auto isRunsPair = [&run](const PairHistory& p) { return p.pair.module == run.module && p.pair.unit == run.unit; };
+    if (last_ >= pairs.size() || !isRunsPair(pairs[last_])) {
+        // A log of a few pairs mostly takes turns between them: a look along them costs less than
+        // the two strings of the index's key.
+        constexpr std::size_t kFewPairs = 8;
+        auto among = pairs.size() <= kFewPairs ? std::find_if(pairs.begin(), pairs.end(), isRunsPair) : pairs.end();
+        if (among != pairs.end()) {
+            last_ = static_cast<std::size_t>(among - pairs.begin());
+        } else {
+            auto [at, fresh] = index_.try_emplace({run.module, run.unit}, pairs.size());
+            if (fresh) pairs.push_back(PairHistory{Pair{run.module, run.unit, 0}, {}, {}, 0, 0, true});
+            last_ = at->second;
+        }
     }
     pairs[last_].add(run);
 }
