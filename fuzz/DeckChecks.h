@@ -1,10 +1,13 @@
 #pragma once
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "fuzz/FuzzSupport.h"
 #include "import/Deck.h"
+#include "import/DeckReaders.h"
 #include "platform/ProgramError.h"
 #include "tools/content/ContentFolder.h"
 #include "tools/content/DeckImport.h"
@@ -50,6 +53,21 @@ inline void checkDeckReader(const std::function<Deck()>& read, const std::string
     std::size_t all = 0;
     for (const auto& part : deck.parts) all += part.frames.size();
     require(frames == all, "every frame laid out, none lost");
+}
+
+// A text reader of any bytes under the two sets of options every text target tries: the defaults,
+// then extras, the second side and a separator of several characters.
+template <typename Reader>
+void fuzzTextDeck(const std::uint8_t* data, std::size_t size, Reader read) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string source = "deck";
+    for (int variant = 0; variant < 2; ++variant) {
+        DeckOptions options;
+        options.extras = variant == 1;
+        options.questionSide = variant;
+        if (variant == 1) options.separator = " - ";
+        checkDeckReader([&] { return read(bytes, source, options); }, source);
+    }
 }
 
 inline bool isUtf8(const std::string& text) {

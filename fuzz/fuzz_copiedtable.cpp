@@ -8,14 +8,8 @@
 #include "import/TextDecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::string source = "deck";
-    for (int variant = 0; variant < 2; ++variant) {
-        DeckOptions options;
-        options.extras = variant == 1;
-        options.questionSide = variant;
-        if (variant == 1) options.separator = " - ";
-        checkDeckReader([&] { return readCopiedTableBytes(bytes, source, options); }, source);
-    }
+    fuzzTextDeck(data, size, [](std::string_view bytes, const std::string& source, const DeckOptions& options) {
+        return readCopiedTableBytes(bytes, source, options);
+    });
     return 0;
 }

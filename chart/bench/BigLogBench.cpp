@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/tests/BigLog.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -22,22 +23,14 @@ constexpr std::size_t kLogBytes = std::size_t(1) << 30;
 class BigLogFolder {
 public:
     explicit BigLogFolder(bool joined) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantaro-chart-big-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        std::filesystem::create_directories(path_ + "/Ann/data");
-        runs_ = chart::testing::writeBigLog(path_ + "/Ann/data/record.txt", kLogBytes, joined);
+        std::filesystem::create_directories(dir_ / "Ann/data");
+        runs_ = chart::testing::writeBigLog(dir_ / "Ann/data/record.txt", kLogBytes, joined);
     }
-    ~BigLogFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    BigLogFolder(const BigLogFolder&) = delete;
-    BigLogFolder& operator=(const BigLogFolder&) = delete;
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return dir_.path(); }
     std::size_t runs() const { return runs_; }
 
 private:
-    std::string path_;
+    TempFolder dir_;
     std::size_t runs_ = 0;
 };
 

@@ -15,6 +15,7 @@
 
 #include "chart/logic/Calendar.h"
 #include "chart/tests/BigLog.h"
+#include "platform/testing/TempFolder.h"
 
 namespace {
 
@@ -58,23 +59,15 @@ std::size_t writeFrameLog(const std::string& path, std::size_t bytes) {
 class FrameLogFolder {
 public:
     explicit FrameLogFolder(std::size_t bytes) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantaro-chart-frames-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        std::filesystem::create_directories(path_ + "/Ann/data");
-        std::ofstream(path_ + "/Ann/data/record.txt", std::ios::binary) << "";
-        lines_ = writeFrameLog(path_ + "/Ann/data/frames.txt", bytes);
+        std::filesystem::create_directories(dir_ / "Ann/data");
+        std::ofstream(dir_ / "Ann/data/record.txt", std::ios::binary) << "";
+        lines_ = writeFrameLog(dir_ / "Ann/data/frames.txt", bytes);
     }
-    ~FrameLogFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    FrameLogFolder(const FrameLogFolder&) = delete;
-    FrameLogFolder& operator=(const FrameLogFolder&) = delete;
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return dir_.path(); }
     std::size_t lines() const { return lines_; }
 
 private:
-    std::string path_;
+    TempFolder dir_;
     std::size_t lines_ = 0;
 };
 
